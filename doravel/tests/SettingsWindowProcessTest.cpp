@@ -1,0 +1,144 @@
+// Doravel.exe end to end under Wine: its window over fake devices, real clicks through
+// xdotool, the saved file, the notice to a fake Kelvane, the exits, the failure boxes.
+#include <windows.h>
+
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ExpectedSettings.h"
+#include "FakeKelvaneWindow.h"
+#include "FileBytes.h"
+#include "ProcessDriver.h"
+#include "ScreenCapture.h"
+#include "SettingsFolderFixture.h"
+#include "TempFolder.h"
+#include "base/ModuleDirectory.h"
+#include "fakedevices/FakeDeviceSet.h"
+
+namespace {
+
+std::wstring DoravelExe() { return base::GetCurrentModuleDirectory() + L"Doravel.exe"; }
+
+class DoravelProcess : public CleanSettingsFolder {
+ protected:
+  void SetUp() override {
+    CleanSettingsFolder::SetUp();
+    devices_.AddBle(L"Tavri Vornix", L"e0d9a3b2c1f0", /*connected=*/true);
+    devices_.AddGatt(FakeGattServiceInstanceId(L"e0d9a3b2c1f0"));
+    devices_.AddBle(L"Tavri Ring", L"f8f09e112233", /*connected=*/false);
+  }
+  bool SettingsFileExists() { return GetFileAttributesW(SettingsPath().c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+  FakeDeviceSet devices_;
+};
+
+TEST_F(DoravelProcess, ChoosingTheBleDeviceAndTranslationSavesNotifiesKelvaneAndEnds) {
+  FakeKelvane kelvane(/*hung=*/false);
+  g_notices = 0;
+  Program doravel(DoravelExe());
+  ASSERT_TRUE(doravel.started());
+  HWND window = doravel.Window(L"UIMainFrame");
+  ASSERT_NE(window, nullptr) << "the settings window never showed";
+  Sleep(500);
+
+  {  // The window as the user sees it, for the README.
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    ScreenCapture(rect).SavePng(base::GetCurrentModuleDirectory() + L"doravel_settings_window.png");
+    Gdiplus::GdiplusShutdown(token);
+  }
+
+  ASSERT_TRUE(ChooseFirstItem(doravel, window, kComboMicDev)) << "the device list did not open";  // Tavri Vornix
+  Click(window, Content(kOptTranslate));
+  Click(window, Content(kBtnOK));
+
+  ASSERT_TRUE(doravel.Exited()) << "OK did not end the tool";
+  EXPECT_EQ(doravel.ExitCode(), 0u);
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_EQ(ReadBytes(SettingsPath()), BleWithTranslationText());
+}
+
+TEST_F(DoravelProcess, CancelAndCloseEndWithoutWriting) {
+  for (POINT button : {kBtnCancel, kCloseButton}) {
+    Program doravel(DoravelExe());
+    HWND window = doravel.Window(L"UIMainFrame");
+    ASSERT_NE(window, nullptr);
+    Sleep(300);
+    Click(window, Content(button));
+    ASSERT_TRUE(doravel.Exited()) << button.x;
+    EXPECT_EQ(doravel.ExitCode(), 0u);
+    EXPECT_FALSE(SettingsFileExists());
+  }
+}
+
+// Presses OK, expects the one message box with the caption and text, then cancels.
+void ExpectSaveFailureBox(const std::wstring& caption, const std::wstring& text) {
+  Program doravel(DoravelExe());
+  HWND window = doravel.Window(L"UIMainFrame");
+  ASSERT_NE(window, nullptr);
+  Sleep(300);
+  Click(window, Content(kBtnOK));
+  const BoxSeen seen = CloseMessageBoxOf(doravel.id());
+  EXPECT_EQ(seen.caption, caption);
+  EXPECT_EQ(seen.text, text);
+  EXPECT_FALSE(doravel.Exited(500)) << "the window stays after a failed save";
+  Click(window, Content(kBtnCancel));
+  ASSERT_TRUE(doravel.Exited());
+  EXPECT_EQ(doravel.ExitCode(), 0u);
+}
+
+TEST_F(DoravelProcess, SaveFailuresShowTheirBoxesAndLeaveNothingHalfWritten) {
+  // The settings folder cannot be made: a file holds its parent's name.
+  WriteBytes(TavriFolder(), "in the way");
+  ExpectSaveFailureBox(GetAppDataFolder(), L"无法访问应用目录");
+  EXPECT_EQ(ReadBytes(TavriFolder()), "in the way");
+  DeleteFileW(TavriFolder().c_str());
+
+  // The file cannot be replaced: its temporary name is taken by a folder. (A read-only folder
+  // does not stop the root user these tests run as.)
+  ASSERT_TRUE(CreateFolderPath(GetAppDataFolder()));
+  WriteBytes(SettingsPath(), "previous");
+  const std::wstring blocker = SettingsPath() + L".tmp";
+  ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+  ExpectSaveFailureBox(L"保存配置失败", SettingsPath());
+  RemoveDirectoryW(blocker.c_str());
+  EXPECT_EQ(ReadBytes(SettingsPath()), "previous");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppDataFolder()), {}), 1);
+}
+
+// A copy of the program whose skin archive is no zip: the skin cannot be built, the error box
+// shows, and the process ends with 0 instead of running on invisibly with the mutex.
+TEST_F(DoravelProcess, ASkinThatFailsEndsTheProcessAfterItsBox) {
+  TempFolder temp;
+  const std::wstring copy = temp.File(L"Doravel.exe");
+  ASSERT_TRUE(CopyFileW((base::GetCurrentModuleDirectory() + L"Doravel.exe").c_str(), copy.c_str(), FALSE));
+  HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+  ASSERT_NE(update, nullptr);
+  char not_a_zip[] = "not a zip archive";
+  ASSERT_TRUE(UpdateResourceW(update, L"THEME", MAKEINTRESOURCEW(129), MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED),
+                              not_a_zip, sizeof(not_a_zip)));
+  ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+
+  Program broken(copy);
+  ASSERT_TRUE(broken.started());
+  const BoxSeen seen = CloseMessageBoxOf(broken.id());
+  EXPECT_EQ(seen.caption, L"SkinUI");
+  EXPECT_NE(seen.text.find(L"controls.xml"), std::wstring::npos) << std::string(seen.text.begin(), seen.text.end());
+  ASSERT_TRUE(broken.Exited());
+  EXPECT_EQ(broken.ExitCode(), 0u);
+
+  // The mutex went with it: a normal start shows its window.
+  Program next(DoravelExe());
+  HWND window = next.Window(L"UIMainFrame");
+  ASSERT_NE(window, nullptr);
+  Click(window, Content(kBtnCancel));
+  EXPECT_TRUE(next.Exited());
+}
+
+}  // namespace
