@@ -121,6 +121,12 @@ void ZY5_Btn_Config::get_micro_btn(int btn_id)
         m_dialog->recorder->set_unread();
 }
 
+// No button stays chosen; the next click chooses one again.
+void ZY5_Btn_Config::set_btn_unchecked()
+{
+    clear_choice(m_buttons);
+}
+
 void ZY5_Btn_Config::open_btn_dialog(int btn_id)
 {
     get_btn_state(btn_id);

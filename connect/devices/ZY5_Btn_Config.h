@@ -28,6 +28,7 @@ private slots:
     void show_btn_dg(int btn_id, bool checked);
     void get_btn_state(int btn_id);
     void get_micro_btn(int btn_id);
+    void set_btn_unchecked();
     void set_mouse_btn(int func_id);
     void set_mkey_function();
     void set_micro_function();

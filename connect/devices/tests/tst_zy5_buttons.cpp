@@ -64,6 +64,12 @@ Assignment assignment_of(const simulated::Zy5Button &button)
     return {button.type, button.sub, button.modifiers, button.key_usage};
 }
 
+int checked_buttons(const QButtonGroup &group)
+{
+    const QList<QAbstractButton *> buttons = group.buttons();
+    return int(std::count_if(buttons.begin(), buttons.end(), [](const QAbstractButton *b) { return b->isChecked(); }));
+}
+
 void focus_editor(mkey_Edit *editor)
 {
     QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
@@ -95,6 +101,7 @@ private slots:
     void initTestCase() { use_private_app_data(); }
 
     void dialog_opens_beside_the_button();
+    void unchecking_leaves_no_button_chosen();
     void every_button_round_trip();
     void key_without_table_row_is_written_back();
     void macro_is_read_into_the_recorder();
@@ -126,6 +133,24 @@ void Zy5ButtonsTest::dialog_opens_beside_the_button()
     QCOMPARE(buttons.dialog->func_list->group->checkedId(), 1);
     QCOMPARE(buttons.dialog->title->text(), QString("单击左键"));
     QCOMPARE(fixture.rejections(), 0);
+}
+
+// The group stays exclusive: later clicks choose one button at a time.
+void Zy5ButtonsTest::unchecking_leaves_no_button_chosen()
+{
+    ButtonsFixture fixture;
+    FakeHooks hooks;
+    ButtonPage buttons(fixture);
+    const QButtonGroup &group = *buttons.config->button_group();
+    buttons.open(5);
+    QVERIFY(QMetaObject::invokeMethod(buttons.config, "set_btn_unchecked"));
+    QCOMPARE(checked_buttons(group), 0);
+
+    buttons.open(7);
+    buttons.open(2);
+    QCOMPARE(checked_buttons(group), 1);
+    QCOMPARE(group.checkedId(), 2);
+    QVERIFY(buttons.dialog->isVisible());
 }
 
 void Zy5ButtonsTest::every_button_round_trip()
