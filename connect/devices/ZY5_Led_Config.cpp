@@ -19,8 +19,6 @@
 #include <QSettings>
 #include <QSignalBlocker>
 
-#include <algorithm>
-
 namespace {
 
 enum Effect { Off = 0, Steady = 1, Breathing = 2, Carousel = 3, Shooting = 4, Rage = 6 };
@@ -51,10 +49,12 @@ QString preset_key(int n, const char *component)
     return QStringLiteral("COLOR%1/%2").arg(n).arg(QLatin1String(component));
 }
 
-// A stored component: not a number reads as 0, above 255 as 255.
-int component_value(const QVariant &stored)
+// A component above 255 makes no colour: the invalid colour, whose components read as 0.
+QColor colour_of(uint red, uint green, uint blue)
 {
-    return int(std::min(stored.toUInt(), 255u));
+    if (red > 255 || green > 255 || blue > 255)
+        return QColor();
+    return QColor(int(red), int(green), int(blue));
 }
 
 } // namespace
@@ -176,11 +176,16 @@ void ZY5_Led_Config::show_lighting(const zy5::Lighting &lighting)
 
 void ZY5_Led_Config::show_color_values()
 {
+    show_components();
+    m_hexEdit->setText(m_colorSquare->color().name().mid(1).toUpper());
+}
+
+void ZY5_Led_Config::show_components()
+{
     const QColor colour = m_colorSquare->color();
     m_redEdit->setText(QString::number(colour.red()));
     m_greenEdit->setText(QString::number(colour.green()));
     m_blueEdit->setText(QString::number(colour.blue()));
-    m_hexEdit->setText(colour.name().mid(1).toUpper());
 }
 
 void ZY5_Led_Config::set_color_enabled(bool on)
@@ -247,29 +252,23 @@ void ZY5_Led_Config::clr_btns_checked(int ID, bool checked)
     color_picked();
 }
 
-// Only three complete components apply: a value the validator still calls intermediate
-// (empty, or above 255) changes nothing.
+// Every text the validators let through applies at once: an empty edit is 0, and
+// color_picked shows the values taken, so it reads 0 at once.
 void ZY5_Led_Config::rgb_value_edited(QString)
 {
-    if (!m_redEdit->hasAcceptableInput() || !m_greenEdit->hasAcceptableInput() || !m_blueEdit->hasAcceptableInput())
-        return;
     m_colorSquare->setColor(
-        QColor(m_redEdit->text().toInt(), m_greenEdit->text().toInt(), m_blueEdit->text().toInt()));
+        colour_of(m_redEdit->text().toUInt(), m_greenEdit->text().toUInt(), m_blueEdit->text().toUInt()));
     color_picked();
 }
 
-// Only six hex digits apply. A typed colour is not stored in the chosen preset.
+// Three digits are the short form; any length but three or six is no colour (0, 0, 0).
+// The hex text stays as typed, and a typed hex colour is not stored in the chosen preset.
 void ZY5_Led_Config::hex_value_edited(QString value)
 {
     qDebug() << "hex_edited";
     m_hexEdit->setText(value.toUpper());
-    if (!m_hexEdit->hasAcceptableInput())
-        return;
     m_colorSquare->setColor(QColor(QLatin1Char('#') + m_hexEdit->text()));
-    const QColor colour = m_colorSquare->color();
-    m_redEdit->setText(QString::number(colour.red()));
-    m_greenEdit->setText(QString::number(colour.green()));
-    m_blueEdit->setText(QString::number(colour.blue()));
+    show_components();
     change_mouse_color();
 }
 
@@ -294,7 +293,7 @@ void ZY5_Led_Config::get_saved_color()
         const QVariant green = red.isValid() ? m_presetStore.value(preset_key(n, "Green")) : QVariant();
         const QVariant blue = green.isValid() ? m_presetStore.value(preset_key(n, "Blue")) : QVariant();
         if (blue.isValid()) {
-            preset(n)->setBtnColor(QColor(component_value(red), component_value(green), component_value(blue)));
+            preset(n)->setBtnColor(colour_of(red.toUInt(), green.toUInt(), blue.toUInt()));
         } else {
             preset(n)->setBtnColor(default_preset(n));
             store_preset(n, default_preset(n));

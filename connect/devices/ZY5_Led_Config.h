@@ -63,6 +63,7 @@ private:
     void build_right_panel(QWidget *panel);
     void build_value_panel(QWidget *panel);
     void show_color_values();
+    void show_components();
     void store_preset(int n, const QColor &colour);
 
     QSettings &m_presetStore;

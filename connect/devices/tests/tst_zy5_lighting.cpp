@@ -39,6 +39,12 @@ Rgb stored_preset(int n)
             file.value(section + "Blue", -1).toInt()};
 }
 
+// The colour the red, green and blue edits show.
+Rgb edited_colour(const ZY5_Led_Config &led)
+{
+    return {led.red_edit()->text().toInt(), led.green_edit()->text().toInt(), led.blue_edit()->text().toInt()};
+}
+
 void click(QButtonGroup *group, int id)
 {
     QTest::mouseClick(group->button(id), Qt::LeftButton);
@@ -58,10 +64,7 @@ int visibly_different_pixels(const QImage &a, const QImage &b)
 void retype(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(edit, text);
+    QTest::keyClicks(edit, text);
 }
 
 struct LightingFixture : Zy5Fixture {
@@ -90,13 +93,11 @@ private slots:
     void a_picked_colour_reaches_a_new_page();
     void a_chosen_preset_keeps_picked_colours_across_pages();
     void restoring_presets_chooses_none();
-    void saved_presets_are_read_repaired_and_clamped_data();
-    void saved_presets_are_read_repaired_and_clamped();
-    void typed_components_data();
-    void typed_components();
-    void typed_hex_codes_data();
-    void typed_hex_codes();
-    void unfinished_input_never_reaches_a_preset();
+    void saved_presets_are_read_and_repaired_data();
+    void saved_presets_are_read_and_repaired();
+    void each_typed_change_is_sent_data();
+    void each_typed_change_is_sent();
+    void typed_components_reach_the_chosen_preset_hex_codes_do_not();
 };
 
 void Zy5LightingTest::effects_enable_their_controls_data()
@@ -243,7 +244,7 @@ void Zy5LightingTest::restoring_presets_chooses_none()
     QCOMPARE(stored_preset(5), (Rgb{0, 0, 255}));
 }
 
-void Zy5LightingTest::saved_presets_are_read_repaired_and_clamped_data()
+void Zy5LightingTest::saved_presets_are_read_and_repaired_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("values");
@@ -255,14 +256,14 @@ void Zy5LightingTest::saved_presets_are_read_repaired_and_clamped_data()
     QTest::newRow("no blue") << QStringList{"Red", "Green"} << QStringList{"9", "9"} << Rgb{255, 135, 0}
                              << Rgb{255, 135, 0};
     QTest::newRow("absent") << QStringList{} << QStringList{} << Rgb{255, 135, 0} << Rgb{255, 135, 0};
-    QTest::newRow("above 255") << QStringList{"Red", "Green", "Blue"} << QStringList{"300", "256", "70000"}
-                               << Rgb{255, 255, 255} << Rgb{300, 256, 70000};
+    QTest::newRow("one above 255") << QStringList{"Red", "Green", "Blue"} << QStringList{"7", "256", "8"}
+                                   << Rgb{0, 0, 0} << Rgb{7, 256, 8};
     QTest::newRow("not numbers") << QStringList{"Red", "Green", "Blue"} << QStringList{"x", "-4", "12"}
                                  << Rgb{0, 0, 12} << Rgb{0, -4, 12};
 }
 
 // Preset 2 as the file holds it; the others are absent and repaired.
-void Zy5LightingTest::saved_presets_are_read_repaired_and_clamped()
+void Zy5LightingTest::saved_presets_are_read_and_repaired()
 {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, values);
@@ -277,96 +278,80 @@ void Zy5LightingTest::saved_presets_are_read_repaired_and_clamped()
     QCOMPARE(stored_preset(2), stored);
     QCOMPARE(stored_preset(6), (Rgb{255, 0, 255}));
 
-    // Choosing it sends what it shows, never a colour its stored values do not make.
+    // Choosing it shows, sends and stores back what it shows, never a colour its stored
+    // values do not make.
     QTest::mouseClick(led.preset(2), Qt::LeftButton);
     QCOMPARE(device_colour(*mouse.state), shown);
+    QCOMPARE(edited_colour(led), shown);
+    QCOMPARE(stored_preset(2), shown);
 }
 
-void Zy5LightingTest::typed_components_data()
+void Zy5LightingTest::each_typed_change_is_sent_data()
 {
-    QTest::addColumn<int>("edit");  // 0 red, 1 green, 2 blue
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<Rgb>("sent");
-    QTest::addColumn<int>("reports");
-    QTest::newRow("red 200") << 0 << "200" << Rgb{200, 20, 30} << 3;
-    QTest::newRow("green 0") << 1 << "0" << Rgb{10, 0, 30} << 1;
-    QTest::newRow("blue 255") << 2 << "255" << Rgb{10, 20, 255} << 3;
-    QTest::newRow("red 300 stops at 30") << 0 << "300" << Rgb{30, 20, 30} << 2;
-    QTest::newRow("blue 256 stops at 25") << 2 << "256" << Rgb{10, 20, 25} << 2;
-    QTest::newRow("green 999 stops at 99") << 1 << "999" << Rgb{10, 99, 30} << 2;
-    QTest::newRow("green emptied") << 1 << "" << Rgb{10, 20, 30} << 0;
-    QTest::newRow("letters") << 0 << "ab" << Rgb{10, 20, 30} << 0;
-}
-
-// Only a complete value in each edit applies; one still being typed sends nothing.
-void Zy5LightingTest::typed_components()
-{
-    QFETCH(int, edit);
-    QFETCH(QString, typed);
-    QFETCH(Rgb, sent);
-    QFETCH(int, reports);
-    LightingFixture mouse;
-    const auto page = mouse.enter_page();
-    ZY5_Led_Config &led = *page->led_config();
-    QLineEdit *edits[] = {led.red_edit(), led.green_edit(), led.blue_edit()};
-    const int written = Zy5Fixture::reports_written();
-    retype(edits[edit], typed);
-    QCOMPARE(Zy5Fixture::reports_written() - written, reports);
-    QCOMPARE(device_colour(*mouse.state), sent);
-    QCOMPARE(rgb(led.color_square()->color()), sent);
-    QCOMPARE(Zy5Fixture::rejections(), 0);
-}
-
-void Zy5LightingTest::typed_hex_codes_data()
-{
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("edit");  // 0 red, 1 green, 2 blue, 3 hex
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("keys");  // "\b" is Backspace
     QTest::addColumn<QString>("shown");
     QTest::addColumn<Rgb>("sent");
     QTest::addColumn<int>("reports");
-    QTest::newRow("six digits") << "12ab34" << "12AB34" << Rgb{0x12, 0xAB, 0x34} << 1;
-    QTest::newRow("upper case") << "FF8000" << "FF8000" << Rgb{255, 128, 0} << 1;
-    QTest::newRow("three digits") << "abc" << "ABC" << Rgb{10, 20, 30} << 0;
-    QTest::newRow("five digits") << "12AB3" << "12AB3" << Rgb{10, 20, 30} << 0;
-    QTest::newRow("a seventh digit") << "1234567" << "123456" << Rgb{0x12, 0x34, 0x56} << 1;
-    QTest::newRow("not hex") << "zz" << "0A141E" << Rgb{10, 20, 30} << 0;
+    QTest::newRow("red 200") << 0 << "20" << "0" << "200" << Rgb{200, 20, 30} << 1;
+    QTest::newRow("green cleared") << 1 << "20" << "\b\b" << "0" << Rgb{10, 0, 30} << 2;
+    QTest::newRow("red 300 is no colour") << 0 << "30" << "0" << "0" << Rgb{0, 0, 0} << 1;
+    QTest::newRow("red letter") << 0 << "10" << "a" << "10" << Rgb{10, 20, 30} << 0;
+    QTest::newRow("hex ABC, short form") << 3 << "AB" << "c" << "ABC" << Rgb{0xAA, 0xBB, 0xCC} << 1;
+    QTest::newRow("hex six digits") << 3 << "12AB3" << "f" << "12AB3F" << Rgb{0x12, 0xAB, 0x3F} << 1;
+    QTest::newRow("hex one digit") << 3 << "" << "f" << "F" << Rgb{0, 0, 0} << 1;
+    QTest::newRow("hex two digits") << 3 << "F" << "e" << "FE" << Rgb{0, 0, 0} << 1;
+    QTest::newRow("hex four digits") << 3 << "ABC" << "d" << "ABCD" << Rgb{0, 0, 0} << 1;
+    QTest::newRow("hex five digits") << 3 << "ABCD" << "e" << "ABCDE" << Rgb{0, 0, 0} << 1;
+    QTest::newRow("hex cleared") << 3 << "A" << "\b" << "" << Rgb{0, 0, 0} << 1;
+    QTest::newRow("hex seventh digit") << 3 << "ABCDEF" << "1" << "ABCDEF" << Rgb{10, 20, 30} << 0;
+    QTest::newRow("hex not hex") << 3 << "AB" << "g" << "AB" << Rgb{10, 20, 30} << 0;
 }
 
-void Zy5LightingTest::typed_hex_codes()
+// One report per change the validators let through, showing the values sent at once.
+void Zy5LightingTest::each_typed_change_is_sent()
 {
-    QFETCH(QString, typed);
+    QFETCH(int, edit);
+    QFETCH(QString, before);
+    QFETCH(QString, keys);
     QFETCH(QString, shown);
     QFETCH(Rgb, sent);
     QFETCH(int, reports);
     LightingFixture mouse;
     const auto page = mouse.enter_page();
     ZY5_Led_Config &led = *page->led_config();
+    QLineEdit *edits[] = {led.red_edit(), led.green_edit(), led.blue_edit(), led.hex_edit()};
+    edits[edit]->setText(before);
     const int written = Zy5Fixture::reports_written();
-    retype(led.hex_edit(), typed);
-    QCOMPARE(led.hex_edit()->text(), shown);
+    for (const QChar key : keys) {
+        if (key == '\b')
+            QTest::keyClick(edits[edit], Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edits[edit], key);
+    }
+    QCOMPARE(edits[edit]->text(), shown);
     QCOMPARE(Zy5Fixture::reports_written() - written, reports);
     QCOMPARE(device_colour(*mouse.state), sent);
-    if (reports)
-        QCOMPARE(led.blue_edit()->text(), QString::number(sent[2]));
+    QCOMPARE(edited_colour(led), sent);
+    QCOMPARE(Zy5Fixture::rejections(), 0);
 }
 
-// With a preset chosen, values being typed reach neither the mouse nor the preset; a
-// typed hex colour is sent but not stored.
-void Zy5LightingTest::unfinished_input_never_reaches_a_preset()
+// With a preset chosen, a typed component is stored in it; a typed hex colour is sent but
+// not stored.
+void Zy5LightingTest::typed_components_reach_the_chosen_preset_hex_codes_do_not()
 {
     LightingFixture mouse;
     const auto page = mouse.enter_page();
     ZY5_Led_Config &led = *page->led_config();
     QTest::mouseClick(led.preset(1), Qt::LeftButton);
-    retype(led.red_edit(), "");
-    retype(led.green_edit(), "");
-    QCOMPARE(stored_preset(1), (Rgb{255, 0, 0}));
-    QCOMPARE(device_colour(*mouse.state), (Rgb{255, 0, 0}));
-    retype(led.hex_edit(), "0");
-    QCOMPARE(stored_preset(1), (Rgb{255, 0, 0}));
-    QCOMPARE(device_colour(*mouse.state), (Rgb{255, 0, 0}));
+    retype(led.blue_edit(), "9");
+    QCOMPARE(stored_preset(1), (Rgb{255, 0, 9}));
+    QCOMPARE(device_colour(*mouse.state), (Rgb{255, 0, 9}));
     retype(led.hex_edit(), "00FF00");
     QCOMPARE(device_colour(*mouse.state), (Rgb{0, 255, 0}));
-    QCOMPARE(stored_preset(1), (Rgb{255, 0, 0}));
+    QCOMPARE(stored_preset(1), (Rgb{255, 0, 9}));
+    QCOMPARE(rgb(led.preset(1)->color()), (Rgb{255, 0, 9}));
 }
 
 QTEST_MAIN(Zy5LightingTest)
