@@ -38,7 +38,7 @@ private slots:
     void opening_leaves_the_file_as_it_is_data();
     void opening_leaves_the_file_as_it_is();
     void a_preset_written_keeps_the_other_keys();
-    void an_oversized_file_is_kept_aside_whole();
+    void an_oversized_file_is_kept_aside_whole_beside_older_copies();
     void an_oversized_file_that_cannot_be_moved_is_left_alone();
 };
 
@@ -83,17 +83,21 @@ void UserColorFileTest::a_preset_written_keeps_the_other_keys()
     QCOMPARE(file.value("junk400/value").toByteArray(), QByteArray(200, 'j'));
 }
 
-void UserColorFileTest::an_oversized_file_is_kept_aside_whole()
+// The first free name takes it.
+void UserColorFileTest::an_oversized_file_is_kept_aside_whole_beside_older_copies()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("user_color.ini");
     const QByteArray content = kPresets + junk_sections(kMaxBytes);
     write_file(path, content);
     write_file(path + ".bad", "an older one");
+    write_file(path + ".2.bad", "another");
 
     std::unique_ptr<QSettings> store = open_store(path);
     QVERIFY(!store->contains("COLOR1/Red"));
-    QVERIFY(read_file(path + ".bad") == content);
+    QVERIFY(read_file(path + ".1.bad") == content);
+    QCOMPARE(read_file(path + ".bad"), QByteArray("an older one"));
+    QCOMPARE(read_file(path + ".2.bad"), QByteArray("another"));
     store->setValue("COLOR2/Red", 7);
     store->sync();
     QCOMPARE(QSettings(path, QSettings::IniFormat).allKeys(), QStringList{"COLOR2/Red"});
@@ -105,7 +109,11 @@ void UserColorFileTest::an_oversized_file_that_cannot_be_moved_is_left_alone()
     const QString path = folder.filePath("user_color.ini");
     const QByteArray content = kPresets + junk_sections(kMaxBytes);
     write_file(path, content);
-    QVERIFY(QDir(folder.path()).mkpath("user_color.ini.bad/occupied"));  // nothing replaces it
+    QStringList entries{"user_color.ini", "user_color.ini.bad"};  // every name for a copy taken
+    for (int n = 1; n < 100; ++n)
+        entries << QStringLiteral("user_color.ini.%1.bad").arg(n);
+    for (const QString &name : entries.mid(1))
+        write_file(folder.filePath(name), "an older one");
 
     std::unique_ptr<QSettings> store = open_store(path);
     store->setValue("COLOR2/Red", 7);
@@ -113,8 +121,8 @@ void UserColorFileTest::an_oversized_file_that_cannot_be_moved_is_left_alone()
     store->sync();
     store.reset();
     QVERIFY(read_file(path) == content);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             (QStringList{"user_color.ini", "user_color.ini.bad"}));
+    entries.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), entries);
 }
 
 QTEST_GUILESS_MAIN(UserColorFileTest)
