@@ -252,8 +252,8 @@ void ZY5_Led_Config::clr_btns_checked(int ID, bool checked)
     color_picked();
 }
 
-// Every text the validators let through applies at once: an empty edit is 0, and
-// color_picked shows the values taken, so it reads 0 at once.
+// Each change applies at once: an empty edit counts as 0 and, as color_picked shows the
+// values taken, reads 0 at once; a component above 255 is no colour (0, 0, 0).
 void ZY5_Led_Config::rgb_value_edited(QString)
 {
     m_colorSquare->setColor(
