@@ -67,7 +67,7 @@ class SettingsChoices {
   std::array<ChoiceList, 6> lists_;
 };
 
-// The text of a BLE device's item: name [AA:BB:CC:DD:EE:FF]-Connect for a connected device,
+// The text of a BLE device's item: name [AA:BB:CC:DD:EE:FF]-Rerivez for a connected device,
 // -Disconnect for one that is not.
 std::wstring BleItemText(const std::wstring& name, const std::wstring& address, bool connected);
 
