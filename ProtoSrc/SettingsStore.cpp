@@ -116,7 +116,7 @@ bool HoldsTheBytes(const std::wstring& copy, const std::wstring& path, const Fil
   return ReadWholeFile(copy, file.bytes.size(), &held) == ReadResult::kRead && held == file.bytes;
 }
 
-bool MakeCopy(const std::wstring& copy, const std::wstring& path, const FileOnDisk& file) {
+WriteResult MakeCopy(const std::wstring& copy, const std::wstring& path, const FileOnDisk& file) {
   if (file.read == ReadResult::kTooLarge) return CopyToNewFileAtomically(path, copy);
   return CreateFileAtomically(copy, file.bytes);
 }
@@ -130,9 +130,11 @@ std::wstring KeepCopy(const std::wstring& path, const FileOnDisk& file) {
       if (HoldsTheBytes(copy, path, file)) return copy;
       continue;
     }
-    if (MakeCopy(copy, path, file)) return copy;
-    // Another program may have taken the name meanwhile; any other failure ends the search.
-    if (!Exists(copy)) break;
+    const WriteResult made = MakeCopy(copy, path, file);
+    if (made == WriteResult::kWritten) return copy;
+    // A name whose temporary file cannot be made, or that another program has taken
+    // meanwhile, is passed over; any other failure ends the search.
+    if (made != WriteResult::kNoTemporary && !Exists(copy)) break;
   }
   return std::wstring();
 }

@@ -496,9 +496,11 @@ TEST(SaveProtoText, NoCopyNoSave) {
        [](const std::wstring& file) {
          return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
        }},
-      {"the copy cannot be written",
+      {"no name's temporary file can be made",
        [](const std::wstring& file) {
-         EXPECT_TRUE(CreateDirectoryW(TemporaryPathFor(file + L".bad").c_str(), nullptr));
+         for (int number = 0; number < kMaxKeptCopies; ++number) {
+           EXPECT_TRUE(CreateDirectoryW(TemporaryPathFor(KeptCopyPathFor(file, number)).c_str(), nullptr));
+         }
          return INVALID_HANDLE_VALUE;
        }},
       {"every name is taken",
@@ -526,6 +528,45 @@ TEST(SaveProtoText, NoCopyNoSave) {
     EXPECT_EQ(ReadBytes(file), unreadable);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(L"no copy of it could be made"), std::wstring::npos) << log.lines[0];
+  }
+}
+
+// A name whose temporary file cannot be made is passed over, as a taken name is.
+TEST(SaveProtoText, ANameWhoseTemporaryFileCannotBeMadeIsPassedOver) {
+  const std::string unreadable = "sr_config { unreadable: 1 }";
+  // Each blocks the temporary file of the first name; a handle it returns is held until the
+  // save is over.
+  const struct {
+    const char* what;
+    std::function<HANDLE(const std::wstring& temporary)> block;
+  } cases[] = {
+      {"a folder",
+       [](const std::wstring& temporary) {
+         EXPECT_TRUE(CreateDirectoryW(temporary.c_str(), nullptr));
+         return INVALID_HANDLE_VALUE;
+       }},
+      {"a file held open",
+       [](const std::wstring& temporary) {
+         WriteBytes(temporary, "left over");
+         return CreateFileW(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    const std::wstring file = temp.File(L"imecfg.prototxt");
+    WriteBytes(file, unreadable);
+    const HANDLE held = c.block(TemporaryPathFor(file + L".bad"));
+    LogCapture log;
+    KeptCopy kept;
+    EXPECT_TRUE(SaveProtoText(file, Defaults(), &kept));
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_FALSE(kept.refused);
+    EXPECT_EQ(kept.path, file + L".1.bad");
+    EXPECT_EQ(ReadBytes(file + L".1.bad"), unreadable);
+    EXPECT_EQ(GetFileAttributesW((file + L".bad").c_str()), INVALID_FILE_ATTRIBUTES);
+    ConfigPb saved;
+    EXPECT_TRUE(LoadProtoFile(file, &saved, kProtoFileText));
   }
 }
 

@@ -94,13 +94,14 @@ TEST_F(CleanSettingsFolder, FailuresAreReportedAndLeaveNothingHalfWritten) {
   EXPECT_EQ(ReadBytes(SettingsPath()), previous);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppDataFolder()), {}), 1);
 
-  // An unreadable file of which no copy can be made: nothing is written.
+  // An unreadable file of which no copy can be made (held open without read sharing):
+  // nothing is written.
   const std::string unreadable = "sr_config { unreadable: 1 }";
   WriteBytes(SettingsPath(), unreadable);
-  const std::wstring copy_blocker = TemporaryPathFor(SettingsPath() + L".bad");
-  ASSERT_TRUE(CreateDirectoryW(copy_blocker.c_str(), nullptr));
+  HANDLE held = CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
   result = SaveSettings(Defaults());
-  RemoveDirectoryW(copy_blocker.c_str());
+  CloseHandle(held);
   EXPECT_EQ(result.outcome, SaveOutcome::kUnreadableNotKept);
   EXPECT_TRUE(result.kept_as.empty());
   EXPECT_EQ(ReadBytes(SettingsPath()), unreadable);
