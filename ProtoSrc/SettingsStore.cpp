@@ -106,6 +106,11 @@ FileOnDisk ReadFileOnDisk(const std::wstring& path, google::protobuf::Message* m
   return file;
 }
 
+UnreadableFile UnreadableKind(const FileOnDisk& file) {
+  if (file.problem.empty()) return UnreadableFile::kNone;
+  return file.read == ReadResult::kCannotRead ? UnreadableFile::kCannotBeRead : UnreadableFile::kDoesNotLoad;
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Whether the copy holds the file's bytes: those read, or the whole file when it was too
@@ -174,9 +179,10 @@ std::wstring KeptCopyPathFor(const std::wstring& path, int number) {
   return number == 0 ? path + L".bad" : path + L"." + std::to_wstring(number) + L".bad";
 }
 
-bool LoadProtoFile(const std::wstring& path, google::protobuf::Message* message, int mode, bool* unreadable) {
+bool LoadProtoFile(const std::wstring& path, google::protobuf::Message* message, int mode,
+                   UnreadableFile* unreadable) {
   const FileOnDisk file = ReadFileOnDisk(path, message, mode);
-  if (unreadable) *unreadable = !file.problem.empty();
+  if (unreadable) *unreadable = UnreadableKind(file);
   if (!file.problem.empty()) LogStoreProblem(L"Settings file " + path + file.problem);
   return file.read == ReadResult::kRead && file.problem.empty();
 }

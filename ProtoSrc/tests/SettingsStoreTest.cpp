@@ -251,9 +251,9 @@ TEST(LoadProtoFile, BinaryFieldsThisBuildDoesNotKnowAreKeptAndSavedBack) {
   WriteBytes(file, newer);
   LogCapture log;
   DataCenterPb data;
-  bool unreadable = true;
+  UnreadableFile unreadable = UnreadableFile::kDoesNotLoad;
   ASSERT_TRUE(LoadProtoFile(file, &data, kProtoFileBinary, &unreadable));
-  EXPECT_FALSE(unreadable);
+  EXPECT_EQ(unreadable, UnreadableFile::kNone);
   EXPECT_EQ(data.word_statistics().total(), 5);
 
   data.mutable_word_statistics()->set_total(6);
@@ -371,9 +371,9 @@ TEST(LoadProtoFile, UnreadableFilesStayUntilTheSaveThatReplacesThemKeepsACopy) {
     LogCapture log;
     for (int load = 0; load < 2; ++load) {
       auto message = MessageFor(c.mode);
-      bool unreadable = false;
+      UnreadableFile unreadable = UnreadableFile::kNone;
       EXPECT_FALSE(LoadProtoFile(file, message.get(), c.mode, &unreadable));
-      EXPECT_TRUE(unreadable);
+      EXPECT_EQ(unreadable, UnreadableFile::kDoesNotLoad);
     }
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(ReadBytes(file), stored);
@@ -411,9 +411,9 @@ TEST(LoadProtoFile, ReadableOrAbsentFilesAreNeverCopied) {
     c.make(file);
     LogCapture log;
     auto message = MessageFor(c.mode);
-    bool unreadable = true;
+    UnreadableFile unreadable = UnreadableFile::kDoesNotLoad;
     LoadProtoFile(file, message.get(), c.mode, &unreadable);
-    EXPECT_FALSE(unreadable);
+    EXPECT_EQ(unreadable, UnreadableFile::kNone);
     KeptCopy kept;
     ASSERT_TRUE(c.mode == kProtoFileText ? SaveProtoText(file, *message, &kept) : SaveProtoFile(file, *message, &kept));
     EXPECT_TRUE(kept.path.empty());
@@ -577,10 +577,10 @@ TEST(SaveProtoText, AFileSavedSinceTheFailedLoadIsNotCopied) {
   const std::wstring file = temp.File(L"imecfg.prototxt");
   WriteBytes(file, "sr_config { oops: 1 }");
   ConfigPb config;
-  bool unreadable = false;
+  UnreadableFile unreadable = UnreadableFile::kNone;
   LogCapture log;
   ASSERT_FALSE(LoadProtoFile(file, &config, kProtoFileText, &unreadable));
-  ASSERT_TRUE(unreadable);
+  ASSERT_EQ(unreadable, UnreadableFile::kDoesNotLoad);
   WriteBytes(file, "sr_config {\r\n  b_ptt: false\r\n}\r\n");  // another program's save
   KeptCopy kept;
   ASSERT_TRUE(SaveProtoText(file, config, &kept));
