@@ -145,7 +145,8 @@ TEST_F(SettingsWindow, AnUnreadableSettingsFileIsToldAtEveryStartUntilSaved) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(SettingsPath(), unreadable);
-    const HANDLE held = CreateFileW(SettingsPath().c_str(), GENERIC_READ, c.sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE held =
+        CreateFileW(SettingsPath().c_str(), GENERIC_READ, c.sharing, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     for (int start = 0; start < 2; ++start) {
       SCOPED_TRACE(start);

@@ -115,7 +115,8 @@ TEST_F(OkAction, ASaveOverAnUnreadableFileNamesItsCopyOrRefuses) {
   const std::string unreadable = "sr_config { unreadable: 1 }";
   WriteBytes(SettingsPath(), unreadable);
   // Held open without read sharing, it cannot be copied.
-  HANDLE held = CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE held =
+      CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   MessageBoxWatchdog refused;
   EXPECT_FALSE(SaveSettingsAndNotifyKelvane(nullptr, Defaults()));

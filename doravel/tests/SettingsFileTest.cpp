@@ -107,7 +107,8 @@ TEST_F(CleanSettingsFolder, FailuresAreReportedAndLeaveNothingHalfWritten) {
   // nothing is written.
   const std::string unreadable = "sr_config { unreadable: 1 }";
   WriteBytes(SettingsPath(), unreadable);
-  HANDLE held = CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE held =
+      CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   result = SaveSettings(Defaults());
   CloseHandle(held);
