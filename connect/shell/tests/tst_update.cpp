@@ -159,6 +159,7 @@ private slots:
     void version_files_data();
     void version_files();
     void download_from_scratch_offers_the_installer();
+    void an_interrupted_download_resumes_where_it_stopped_data();
     void an_interrupted_download_resumes_where_it_stopped();
     void a_server_ignoring_the_range_restarts_the_file();
     void error_pages_leave_the_partial_file_as_it_was_data();
@@ -234,12 +235,20 @@ void UpdateTest::download_from_scratch_offers_the_installer()
     QVERIFY(captured_log.contains("remote_fw_version: \"1.0.3\""));
 }
 
+void UpdateTest::an_interrupted_download_resumes_where_it_stopped_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("connection dropped") << int(UpdateServer::PackageAnswer::CutHalfway);
+    QTest::newRow("short of the stated size") << int(UpdateServer::PackageAnswer::EndEarly);
+}
+
 void UpdateTest::an_interrupted_download_resumes_where_it_stopped()
 {
+    QFETCH(int, answer);
     Pass pass;
     pass.server.version_file = kVersion121;
     pass.server.package = zip_of({{kInstaller121, installer_bytes()}});
-    pass.server.package_answer = UpdateServer::PackageAnswer::CutHalfway;
+    pass.server.package_answer = UpdateServer::PackageAnswer(answer);
     QVERIFY(pass.run(2).isEmpty());
     const QByteArray first_part = read_file(pass.partial());
     QVERIFY2(!first_part.isEmpty(), qPrintable(captured_log.join('\n')));
