@@ -13,7 +13,6 @@
 #include "common/tests/FileBytes.h"
 #include "common/tests/PrivateAppData.h"
 
-#include <JlCompress.h>
 #include <quazip.h>
 #include <quazipfile.h>
 
