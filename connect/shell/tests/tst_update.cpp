@@ -35,6 +35,7 @@ namespace {
 constexpr int kWaitMs = 10000;
 const QString kInstaller121 = "TAVRI_CONNECT_PC_V1.2.1.exe";
 const QByteArray kVersion121 = "V1.2.1\nnotes\n10201\n1.0.3\n";
+constexpr int kUnpackLimit = 32 * 1024;  // given to unpack_zip in place of the update's own
 
 QStringList captured_log;
 
@@ -577,19 +578,18 @@ void UpdateTest::a_package_that_does_not_unpack_is_downloaded_again()
 
 void UpdateTest::unpacking_stops_at_its_limit_data()
 {
-    constexpr int limit = 32 * 1024;
     QTest::addColumn<QByteArray>("package");
     QTest::addColumn<bool>("unpacks");
     QTest::addColumn<qint64>("most_written");
 
-    QTest::newRow("exactly the limit") << zip_of({{kInstaller121, QByteArray(limit - 5, 'i')}, {"readme.txt", "hello"}})
-                                       << true << qint64(limit);
+    QTest::newRow("exactly the limit") << zip_of({{kInstaller121, QByteArray(kUnpackLimit - 5, 'i')}, {"readme.txt", "hello"}})
+                                       << true << qint64(kUnpackLimit);
     // Judged before anything is written.
     QTest::newRow("entries stating more")
-        << zip_of({{kInstaller121, QByteArray(1000, 'i')}, {"zeros.bin", QByteArray(limit, '\0')}}) << false
+        << zip_of({{kInstaller121, QByteArray(1000, 'i')}, {"zeros.bin", QByteArray(kUnpackLimit, '\0')}}) << false
         << qint64(0);
     QTest::newRow("an entry giving more than it states")
-        << stating_size(zip_of({{kInstaller121, QByteArray(2 * limit, '\0')}}), 1000) << false << qint64(limit);
+        << stating_size(zip_of({{kInstaller121, QByteArray(2 * kUnpackLimit, '\0')}}), 1000) << false << qint64(kUnpackLimit);
 }
 
 void UpdateTest::unpacking_stops_at_its_limit()
@@ -600,7 +600,7 @@ void UpdateTest::unpacking_stops_at_its_limit()
     QTemporaryDir folder;
     write_file(folder.filePath("package.zip"), package);
     const QString unpacked = folder.filePath("unpacked");
-    QCOMPARE(unpack_zip(folder.filePath("package.zip"), unpacked, 32 * 1024), unpacks);
+    QCOMPARE(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit), unpacks);
     QVERIFY2(bytes_in(unpacked) <= most_written, qPrintable(QString::number(bytes_in(unpacked))));
 }
 
