@@ -278,7 +278,7 @@ TEST_F(RichEditTest, RichPasteIsCutAtTheMaximumLengthAndUndoneInOneStep) {
   const Case cases[] = {
       {"longer than the room", nearly_full, {-1, -1}, "abcdefgh", L"abcdefgh", nearly_full + L"abc"},
       // The cut would split the pair: it goes whole.
-      {"a pair at the cut", nearly_full, {-1, -1}, "ab\\u-10179?\\u-8704?cd", L"ab\xD83D\xDE00cd",
+      {"a pair at the cut", nearly_full, {-1, -1}, "ab\\u-10179?\\u-8704?cd", L"ab\xD83D\xDE00" L"cd",
        nearly_full + L"ab"},
       {"over a selection inside", nearly_full, {100, 200}, std::string(4096, 'r'),
        std::wstring(4096, L'r'),
