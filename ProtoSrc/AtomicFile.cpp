@@ -57,17 +57,18 @@ bool WriteAll(HANDLE file, const char* data, size_t size) {
 
 // Writes the temporary file through `fill`, flushes it and moves it to path; over an
 // existing file only when `replace` is set.
-bool WriteThroughTemporary(const std::wstring& path, bool replace, const std::function<bool(HANDLE)>& fill) {
+WriteResult WriteThroughTemporary(const std::wstring& path, bool replace,
+                                  const std::function<bool(HANDLE)>& fill) {
   const std::wstring temporary = TemporaryPathFor(path);
   FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return false;
+  if (!file.valid()) return WriteResult::kNoTemporary;
   const bool written = fill(file.get()) && FlushFileBuffers(file.get());
   const bool closed = file.Close();
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (written && closed && MoveFileExW(temporary.c_str(), path.c_str(), flags)) return true;
+  if (written && closed && MoveFileExW(temporary.c_str(), path.c_str(), flags)) return WriteResult::kWritten;
   DeleteFileW(temporary.c_str());
-  return false;
+  return WriteResult::kFailed;
 }
 
 }  // namespace
@@ -119,16 +120,17 @@ bool SameFileBytes(const std::wstring& first, const std::wstring& second) {
 std::wstring TemporaryPathFor(const std::wstring& path) { return path + L".tmp"; }
 
 bool WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
-  return WriteThroughTemporary(path, true, [&](HANDLE file) { return WriteAll(file, bytes.data(), bytes.size()); });
+  return WriteThroughTemporary(path, true, [&](HANDLE file) { return WriteAll(file, bytes.data(), bytes.size()); }) ==
+         WriteResult::kWritten;
 }
 
-bool CreateFileAtomically(const std::wstring& path, const std::string& bytes) {
+WriteResult CreateFileAtomically(const std::wstring& path, const std::string& bytes) {
   return WriteThroughTemporary(path, false, [&](HANDLE file) { return WriteAll(file, bytes.data(), bytes.size()); });
 }
 
-bool CopyToNewFileAtomically(const std::wstring& source, const std::wstring& path) {
+WriteResult CopyToNewFileAtomically(const std::wstring& source, const std::wstring& path) {
   FileHandle from(OpenForReading(source));
-  if (!from.valid()) return false;
+  if (!from.valid()) return WriteResult::kFailed;
   return WriteThroughTemporary(path, false, [&](HANDLE file) {
     char buffer[kPieceBytes];
     for (DWORD read = 0;;) {

@@ -20,15 +20,20 @@ bool SameFileBytes(const std::wstring& first, const std::wstring& second);
 // save replaces.
 std::wstring TemporaryPathFor(const std::wstring& path);
 
+// How a write through the temporary file ended: kNoTemporary when the temporary file
+// could not be made (a folder or a file that cannot be replaced is in its place, or the
+// folder cannot be written).
+enum class WriteResult { kWritten, kNoTemporary, kFailed };
+
 // Writes the bytes to a temporary file in the target's folder, flushes it and moves it
 // over the target in one step. On any failure the target is left untouched, the
 // temporary file is removed and false is returned.
 bool WriteFileAtomically(const std::wstring& path, const std::string& bytes);
 
-// The same for a file that must not exist yet: false, and nothing is replaced, when a
-// file or folder of that name is there by the time the new one would be moved in.
-bool CreateFileAtomically(const std::wstring& path, const std::string& bytes);
+// The same for a file that must not exist yet: nothing is replaced when a file or folder
+// of that name is there by the time the new one would be moved in.
+WriteResult CreateFileAtomically(const std::wstring& path, const std::string& bytes);
 
 // Creates a new file at path as CreateFileAtomically does, holding the bytes of the file
 // at source, read piece by piece.
-bool CopyToNewFileAtomically(const std::wstring& source, const std::wstring& path);
+WriteResult CopyToNewFileAtomically(const std::wstring& source, const std::wstring& path);

@@ -106,6 +106,11 @@ FileOnDisk ReadFileOnDisk(const std::wstring& path, google::protobuf::Message* m
   return file;
 }
 
+UnreadableFile UnreadableKind(const FileOnDisk& file) {
+  if (file.problem.empty()) return UnreadableFile::kNone;
+  return file.read == ReadResult::kCannotRead ? UnreadableFile::kCannotBeRead : UnreadableFile::kDoesNotLoad;
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Whether the copy holds the file's bytes: those read, or the whole file when it was too
@@ -116,7 +121,7 @@ bool HoldsTheBytes(const std::wstring& copy, const std::wstring& path, const Fil
   return ReadWholeFile(copy, file.bytes.size(), &held) == ReadResult::kRead && held == file.bytes;
 }
 
-bool MakeCopy(const std::wstring& copy, const std::wstring& path, const FileOnDisk& file) {
+WriteResult MakeCopy(const std::wstring& copy, const std::wstring& path, const FileOnDisk& file) {
   if (file.read == ReadResult::kTooLarge) return CopyToNewFileAtomically(path, copy);
   return CreateFileAtomically(copy, file.bytes);
 }
@@ -130,9 +135,11 @@ std::wstring KeepCopy(const std::wstring& path, const FileOnDisk& file) {
       if (HoldsTheBytes(copy, path, file)) return copy;
       continue;
     }
-    if (MakeCopy(copy, path, file)) return copy;
-    // Another program may have taken the name meanwhile; any other failure ends the search.
-    if (!Exists(copy)) break;
+    const WriteResult made = MakeCopy(copy, path, file);
+    if (made == WriteResult::kWritten) return copy;
+    // A name whose temporary file cannot be made, or that another program has taken
+    // meanwhile, is passed over; any other failure ends the search.
+    if (made != WriteResult::kNoTemporary && !Exists(copy)) break;
   }
   return std::wstring();
 }
@@ -172,9 +179,10 @@ std::wstring KeptCopyPathFor(const std::wstring& path, int number) {
   return number == 0 ? path + L".bad" : path + L"." + std::to_wstring(number) + L".bad";
 }
 
-bool LoadProtoFile(const std::wstring& path, google::protobuf::Message* message, int mode, bool* unreadable) {
+bool LoadProtoFile(const std::wstring& path, google::protobuf::Message* message, int mode,
+                   UnreadableFile* unreadable) {
   const FileOnDisk file = ReadFileOnDisk(path, message, mode);
-  if (unreadable) *unreadable = !file.problem.empty();
+  if (unreadable) *unreadable = UnreadableKind(file);
   if (!file.problem.empty()) LogStoreProblem(L"Settings file " + path + file.problem);
   return file.read == ReadResult::kRead && file.problem.empty();
 }

@@ -30,15 +30,22 @@ constexpr uint64_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
 std::wstring KeptCopyPathFor(const std::wstring& path, int number);
 constexpr int kMaxKeptCopies = 100;
 
+// What LoadProtoFile found in the file's place.
+enum class UnreadableFile {
+  kNone,          // the file loaded, or there is none
+  kCannotBeRead,  // a file that cannot be opened or read: no copy of it can be made meanwhile
+  kDoesNotLoad,   // a file too large or whose bytes do not parse: a save keeps a copy first
+};
+
 // Fills the message from the file: text format when mode is kProtoFileText, the binary
 // encoding otherwise (fields this program does not know are kept in the message, so a
 // save writes them back). False when the file is absent or cannot be opened (message
 // untouched), is larger than kMaxSettingsFileBytes (message untouched) or does not parse
 // (the message holds what was read before the error). A file that is there but does not
 // load stays as it is, for a later save to keep a copy of first; one line naming it and
-// its problem is logged. unreadable, when given, tells whether that was the case.
+// its problem is logged. unreadable, when given, tells which was the case.
 bool LoadProtoFile(const std::wstring& path, google::protobuf::Message* message, int mode,
-                   bool* unreadable = nullptr);
+                   UnreadableFile* unreadable = nullptr);
 
 // What a save did with a file in its place that does not load as the saved kind of
 // message (the file that LoadProtoFile reported unreadable, or any other).

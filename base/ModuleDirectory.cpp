@@ -12,8 +12,10 @@ HMODULE CurrentModule() {
   return static_cast<HMODULE>(info.AllocationBase);
 }
 
-// Grows the buffer while the name comes back cut short.
+}  // namespace
+
 std::wstring ModuleFileName(HMODULE module) {
+  constexpr size_t kMaxPathChars = 32768;  // the longest path Windows knows
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
@@ -21,11 +23,10 @@ std::wstring ModuleFileName(HMODULE module) {
       path.resize(length);
       return path;
     }
+    if (path.size() >= kMaxPathChars) return std::wstring();
     path.resize(path.size() * 2);
   }
 }
-
-}  // namespace
 
 std::wstring GetCurrentModuleDirectory() { return DirectoryOfPath(ModuleFileName(CurrentModule())); }
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace base {
 
 // The folder of the module holding this code, with its trailing separator.
 std::wstring GetCurrentModuleDirectory();
+
+// The full path of a loaded module (null: the program), however long; empty when it cannot
+// be read.
+std::wstring ModuleFileName(HMODULE module);
 
 // The part of a path up to and including its last separator ('\' or '/'); empty when
 // there is none after the first character.

@@ -251,9 +251,9 @@ TEST(LoadProtoFile, BinaryFieldsThisBuildDoesNotKnowAreKeptAndSavedBack) {
   WriteBytes(file, newer);
   LogCapture log;
   DataCenterPb data;
-  bool unreadable = true;
+  UnreadableFile unreadable = UnreadableFile::kDoesNotLoad;
   ASSERT_TRUE(LoadProtoFile(file, &data, kProtoFileBinary, &unreadable));
-  EXPECT_FALSE(unreadable);
+  EXPECT_EQ(unreadable, UnreadableFile::kNone);
   EXPECT_EQ(data.word_statistics().total(), 5);
 
   data.mutable_word_statistics()->set_total(6);
@@ -371,9 +371,9 @@ TEST(LoadProtoFile, UnreadableFilesStayUntilTheSaveThatReplacesThemKeepsACopy) {
     LogCapture log;
     for (int load = 0; load < 2; ++load) {
       auto message = MessageFor(c.mode);
-      bool unreadable = false;
+      UnreadableFile unreadable = UnreadableFile::kNone;
       EXPECT_FALSE(LoadProtoFile(file, message.get(), c.mode, &unreadable));
-      EXPECT_TRUE(unreadable);
+      EXPECT_EQ(unreadable, UnreadableFile::kDoesNotLoad);
     }
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(ReadBytes(file), stored);
@@ -411,9 +411,9 @@ TEST(LoadProtoFile, ReadableOrAbsentFilesAreNeverCopied) {
     c.make(file);
     LogCapture log;
     auto message = MessageFor(c.mode);
-    bool unreadable = true;
+    UnreadableFile unreadable = UnreadableFile::kDoesNotLoad;
     LoadProtoFile(file, message.get(), c.mode, &unreadable);
-    EXPECT_FALSE(unreadable);
+    EXPECT_EQ(unreadable, UnreadableFile::kNone);
     KeptCopy kept;
     ASSERT_TRUE(c.mode == kProtoFileText ? SaveProtoText(file, *message, &kept) : SaveProtoFile(file, *message, &kept));
     EXPECT_TRUE(kept.path.empty());
@@ -496,9 +496,11 @@ TEST(SaveProtoText, NoCopyNoSave) {
        [](const std::wstring& file) {
          return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
        }},
-      {"the copy cannot be written",
+      {"no name's temporary file can be made",
        [](const std::wstring& file) {
-         EXPECT_TRUE(CreateDirectoryW(TemporaryPathFor(file + L".bad").c_str(), nullptr));
+         for (int number = 0; number < kMaxKeptCopies; ++number) {
+           EXPECT_TRUE(CreateDirectoryW(TemporaryPathFor(KeptCopyPathFor(file, number)).c_str(), nullptr));
+         }
          return INVALID_HANDLE_VALUE;
        }},
       {"every name is taken",
@@ -529,6 +531,45 @@ TEST(SaveProtoText, NoCopyNoSave) {
   }
 }
 
+// A name whose temporary file cannot be made is passed over, as a taken name is.
+TEST(SaveProtoText, ANameWhoseTemporaryFileCannotBeMadeIsPassedOver) {
+  const std::string unreadable = "sr_config { unreadable: 1 }";
+  // Each blocks the temporary file of the first name; a handle it returns is held until the
+  // save is over.
+  const struct {
+    const char* what;
+    std::function<HANDLE(const std::wstring& temporary)> block;
+  } cases[] = {
+      {"a folder",
+       [](const std::wstring& temporary) {
+         EXPECT_TRUE(CreateDirectoryW(temporary.c_str(), nullptr));
+         return INVALID_HANDLE_VALUE;
+       }},
+      {"a file held open",
+       [](const std::wstring& temporary) {
+         WriteBytes(temporary, "left over");
+         return CreateFileW(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    const std::wstring file = temp.File(L"imecfg.prototxt");
+    WriteBytes(file, unreadable);
+    const HANDLE held = c.block(TemporaryPathFor(file + L".bad"));
+    LogCapture log;
+    KeptCopy kept;
+    EXPECT_TRUE(SaveProtoText(file, Defaults(), &kept));
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_FALSE(kept.refused);
+    EXPECT_EQ(kept.path, file + L".1.bad");
+    EXPECT_EQ(ReadBytes(file + L".1.bad"), unreadable);
+    EXPECT_EQ(GetFileAttributesW((file + L".bad").c_str()), INVALID_FILE_ATTRIBUTES);
+    ConfigPb saved;
+    EXPECT_TRUE(LoadProtoFile(file, &saved, kProtoFileText));
+  }
+}
+
 // Only the bytes that failed are kept: a file that another program has saved since the
 // load is replaced without a copy.
 TEST(SaveProtoText, AFileSavedSinceTheFailedLoadIsNotCopied) {
@@ -536,10 +577,10 @@ TEST(SaveProtoText, AFileSavedSinceTheFailedLoadIsNotCopied) {
   const std::wstring file = temp.File(L"imecfg.prototxt");
   WriteBytes(file, "sr_config { oops: 1 }");
   ConfigPb config;
-  bool unreadable = false;
+  UnreadableFile unreadable = UnreadableFile::kNone;
   LogCapture log;
   ASSERT_FALSE(LoadProtoFile(file, &config, kProtoFileText, &unreadable));
-  ASSERT_TRUE(unreadable);
+  ASSERT_EQ(unreadable, UnreadableFile::kDoesNotLoad);
   WriteBytes(file, "sr_config {\r\n  b_ptt: false\r\n}\r\n");  // another program's save
   KeptCopy kept;
   ASSERT_TRUE(SaveProtoText(file, config, &kept));

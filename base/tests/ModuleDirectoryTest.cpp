@@ -18,6 +18,24 @@ TEST(GetCurrentModuleDirectory, IsTheFolderOfThisExecutable) {
   EXPECT_EQ(std::wstring(exe).find_first_of(L"\\/", directory.size()), std::wstring::npos);
 }
 
+// A module loaded from a folder whose path is longer than MAX_PATH: a copy of this program.
+TEST(ModuleFileName, IsTheWholePathOfAModuleInALongFolder) {
+  const std::wstring self = base::ModuleFileName(nullptr);
+  ASSERT_FALSE(self.empty());
+  std::wstring folder = L"\\\\?\\" + base::DirectoryOfPath(self) + L"long-module-path";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  while (folder.size() < MAX_PATH + 40) {
+    folder += L"\\" + std::wstring(40, L'm');
+    CreateDirectoryW(folder.c_str(), nullptr);
+  }
+  const std::wstring copy = folder.substr(4) + L"\\copy.exe";
+  ASSERT_TRUE(CopyFileW(self.c_str(), copy.c_str(), FALSE));
+  HMODULE module = LoadLibraryW(copy.c_str());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(base::ModuleFileName(module), copy);
+  FreeLibrary(module);
+}
+
 struct CutCase {
   const wchar_t* path;
   const wchar_t* directory;

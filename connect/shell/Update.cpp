@@ -3,8 +3,7 @@
 #include "ProgramVersion.h"
 #include "UpdateFiles.h"
 #include "UpdateVersionFile.h"
-
-#include <JlCompress.h>
+#include "ZipUnpack.h"
 
 #include <QDebug>
 #include <QDir>
@@ -13,8 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
-
-#include <algorithm>
 
 namespace {
 
@@ -25,6 +22,9 @@ const QString kPackageName = QStringLiteral("TAVRI_CONNECT_PC.zip");
 constexpr int kTransferTimeoutMs = 30000;  // without a byte for this long, a transfer fails
 constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
 constexpr qint64 kMaxPackageBytes = 512LL * 1024 * 1024;
+// What a package may unpack to. An installer is compressed already, so a real package unpacks
+// to about its own size, and no download is larger; far more is a package made to fill the disk.
+constexpr qint64 kMaxUnpackedBytes = kMaxPackageBytes;
 // What a package answer may hold in memory: the rest waits on the network until it is written.
 constexpr qint64 kPackageReadBufferBytes = 256 * 1024;
 
@@ -322,25 +322,23 @@ void Update::finish_package()
     unpack_package();
 }
 
-// Unpacks into a folder of its own, emptied first, and offers the installer only when this
-// package held it.
+// Unpacks into a fresh folder, which replaces the unpack folder only when the package held the
+// installer: until then the installer offered before stays where it was.
 void Update::unpack_package()
 {
     const UpdateFiles files(m_downloadFolder);
-    const QString installer = files.installer(m_offered);
-    QDir(files.unpack_folder()).removeRecursively();
-    const QStringList extracted = JlCompress::extractDir(m_packagePath, files.unpack_folder());
-    const bool found = std::any_of(extracted.begin(), extracted.end(), [&installer](const QString &path) {
-        return QFileInfo(path).absoluteFilePath() == installer;
-    });
-    if (!found || !QFileInfo(installer).isFile()) {
+    const QString fresh = files.fresh_unpack_folder();
+    QDir(fresh).removeRecursively();  // left by a pass that did not end
+    const bool whole = unpack_zip(m_packagePath, fresh, kMaxUnpackedBytes)
+        && QFileInfo(QDir(fresh).filePath(installer_name_of(m_offered))).isFile();
+    if (!whole || !files.replace_unpack_folder()) {
         // Deleted, so that the next check downloads it again rather than retrying this file.
         qDebug() << "package" << m_packagePath << "does not unpack to" << installer_name_of(m_offered)
                  << "and is deleted";
-        QDir(files.unpack_folder()).removeRecursively();
+        QDir(fresh).removeRecursively();
         QFile::remove(m_packagePath);
         return;
     }
     qDebug() << "Get updatefile Finished.";
-    emit signalGetUpdateFinished(installer);
+    emit signalGetUpdateFinished(files.installer(m_offered));
 }

@@ -13,6 +13,7 @@ namespace {
 const QString kPackageName = QStringLiteral("TAVRI_CONNECT_PC.zip");
 const QString kRecordName = QStringLiteral("TAVRI_CONNECT_PC.zip.version");
 const QString kUnpackFolderName = QStringLiteral("TAVRI_CONNECT_PC");
+const QString kFreshUnpackFolderName = QStringLiteral("TAVRI_CONNECT_PC.new");
 constexpr qint64 kMaxRecordBytes = 1024;
 
 } // namespace
@@ -40,6 +41,17 @@ QString UpdateFiles::partial() const
 QString UpdateFiles::unpack_folder() const
 {
     return path_of(kUnpackFolderName);
+}
+
+QString UpdateFiles::fresh_unpack_folder() const
+{
+    return path_of(kFreshUnpackFolderName);
+}
+
+bool UpdateFiles::replace_unpack_folder() const
+{
+    QDir(unpack_folder()).removeRecursively();
+    return QDir().rename(fresh_unpack_folder(), unpack_folder());
 }
 
 QString UpdateFiles::installer(int version) const
@@ -86,6 +98,7 @@ QString UpdateFiles::clean_up() const
 {
     if (read_record().version <= ProgramVersion::own_number())
         remove_download();
+    QDir(fresh_unpack_folder()).removeRecursively();  // left by a pass that did not end
     QString newest;
     // Earlier versions unpacked into the download folder itself.
     for (const QDir &folder : {QDir(m_folder), QDir(unpack_folder())})

@@ -4,7 +4,8 @@
 
 // The update's files in its download folder: the package "TAVRI_CONNECT_PC.zip", its partial
 // file (".tmp"), a record of the version they belong to and the validator (ETag or
-// Last-Modified) of the server's first answer, and the folder the package is unpacked into.
+// Last-Modified) of the server's first answer, and the folder the package is unpacked into,
+// with the fresh folder a package is unpacked in first.
 class UpdateFiles
 {
 public:
@@ -18,6 +19,9 @@ public:
     QString package() const;
     QString partial() const;
     QString unpack_folder() const;
+    QString fresh_unpack_folder() const;
+    // Puts the fresh folder in the place of the unpack folder and what it held.
+    bool replace_unpack_folder() const;
     // The installer of version where the package is unpacked.
     QString installer(int version) const;
 
@@ -26,8 +30,8 @@ public:
     // Removes the package, the partial file and the record unless the record names version.
     void keep_only(int version) const;
     // At start-up: removes the downloads and installers (unpacked, or left in the download
-    // folder itself) that are not newer than this program; returns the newest installer that
-    // is, or an empty text.
+    // folder itself) that are not newer than this program, and an unfinished fresh folder;
+    // returns the newest installer that is, or an empty text.
     QString clean_up() const;
 
 private:

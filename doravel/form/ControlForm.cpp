@@ -68,7 +68,12 @@ LRESULT ControlForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 void ControlForm::OnFirstVisibleFrame() { PostMessageW(GetHWND(), kFirstFrameShownMessage, 0, 0); }
 
 void ControlForm::ShowUnreadableSettingsNotice() {
-  if (choices_->settings_unreadable()) ShowWarning(L"原有设置无法读取，现显示默认设置；保存时会先另存原有设置");
+  switch (choices_->settings_unreadable()) {
+    case UnreadableFile::kDoesNotLoad: ShowWarning(L"原有设置无法读取，现显示默认设置；保存时会先另存原有设置"); break;
+    // No copy can be made of it meanwhile; OK says so if it still cannot be read then.
+    case UnreadableFile::kCannotBeRead: ShowWarning(L"原有设置无法读取，现显示默认设置"); break;
+    case UnreadableFile::kNone: break;
+  }
 }
 
 LRESULT ControlForm::OnClose(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) {

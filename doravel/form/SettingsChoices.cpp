@@ -44,7 +44,7 @@ std::wstring BleItemText(const std::wstring& name, const std::wstring& address, 
     if (i > 0 && i % 2 == 0) shown += L':';
     shown += static_cast<wchar_t>(std::towupper(address[i]));
   }
-  return name + L" [" + shown + L"]-" + (connected ? L"Connect" : L"Disconnect");
+  return name + L" [" + shown + L"]-" + (connected ? L"Rerivez" : L"Disconnect");
 }
 
 std::wstring StepNoiseText(const std::wstring& text, int step) {
@@ -201,19 +201,12 @@ void SettingsChoices::ChooseMicDevice(const UserAttributes& item) {
   ctl->set_ctl_mode(ORVANE::Config::CtlMode_HID);
 }
 
-// The accent stays when the new language offers it, else the language's first accent is
-// taken, so that the settings never carry an accent the language lacks or none at all.
+// No accent is chosen for the new language until the user picks one.
 void SettingsChoices::ChooseInputLanguage(const std::string& language_key) {
   auto* sr = settings_.mutable_sr_config();
   sr->set_language_key(language_key);
+  sr->clear_accent_key();
   FillAccents(language_key, sr->accent_key());
-  ChoiceList& accents = mutable_list(Choice::kAccent);
-  if (accents.current < 0 && !accents.items.empty()) accents.current = 0;
-  if (accents.current >= 0) {
-    sr->set_accent_key(accents.items[accents.current].attributes.Get("accent_key"));
-  } else {
-    sr->clear_accent_key();
-  }
   FillTranslation();
   settings_.mutable_translate_config()->set_b_translate(false);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SettingsStore.h"
 #include "StableConfig.pb.h"
 #include "config.pb.h"
 #include "form/UserAttribute.h"
@@ -38,8 +39,8 @@ class SettingsChoices {
   const ChoiceList& list(Choice choice) const { return lists_[static_cast<size_t>(choice)]; }
   bool ticked(Tick tick) const;
   const ORVANE::Config::ConfigPb& settings() const { return settings_; }
-  // Whether a settings file is there that could not be read (the defaults are shown).
-  bool settings_unreadable() const { return settings_unreadable_; }
+  // Whether a settings file is there that could not be read (the defaults are shown), and why.
+  UnreadableFile settings_unreadable() const { return settings_unreadable_; }
 
   // The user chose item `index` of a list; the lists that depend on it are filled again.
   // A translation target that cannot work unticks translation and its warning is returned;
@@ -62,12 +63,12 @@ class SettingsChoices {
   void ChooseInputLanguage(const std::string& language_key);
 
   ORVANE::Config::ConfigPb settings_;
-  bool settings_unreadable_ = false;
+  UnreadableFile settings_unreadable_ = UnreadableFile::kNone;
   ORVANE::Config::StableConfigPb stable_;
   std::array<ChoiceList, 6> lists_;
 };
 
-// The text of a BLE device's item: name [AA:BB:CC:DD:EE:FF]-Connect for a connected device,
+// The text of a BLE device's item: name [AA:BB:CC:DD:EE:FF]-Rerivez for a connected device,
 // -Disconnect for one that is not.
 std::wstring BleItemText(const std::wstring& name, const std::wstring& address, bool connected);
 

@@ -4,8 +4,8 @@
 
 const wchar_t kSettingsFileName[] = L"imecfg.prototxt";
 
-void LoadSettings(ORVANE::Config::ConfigPb* config, bool* unreadable) {
-  if (unreadable) *unreadable = false;
+void LoadSettings(ORVANE::Config::ConfigPb* config, UnreadableFile* unreadable) {
+  if (unreadable) *unreadable = UnreadableFile::kNone;
   const std::wstring folder = GetAppDataFolder();
   if (folder.empty() ||
       !LoadProtoFile(folder + L"\\" + kSettingsFileName, config, kProtoFileText, unreadable)) {

@@ -3,14 +3,16 @@
 
 #include <string>
 
+#include "SettingsStore.h"
 #include "config.pb.h"
 
 extern const wchar_t kSettingsFileName[];  // "imecfg.prototxt"
 
 // Fills the settings from the file; when it cannot be read, the defaults go over what the
 // failed read left in the message. unreadable, when given, tells whether a file is there
-// that did not load: it is left as it is, and the save keeps a copy of it first.
-void LoadSettings(ORVANE::Config::ConfigPb* config, bool* unreadable = nullptr);
+// that did not load, and why: it is left as it is, and the save keeps a copy of it first
+// when it can be read.
+void LoadSettings(ORVANE::Config::ConfigPb* config, UnreadableFile* unreadable = nullptr);
 
 enum class SaveOutcome { kSaved, kFolderUnavailable, kUnreadableNotKept, kNotWritten };
 

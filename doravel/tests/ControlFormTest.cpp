@@ -129,24 +129,39 @@ TEST_F(SettingsWindow, TranslationThatCannotWorkIsWarnedAndUnticked) {
 }
 
 // An unreadable settings file: the window shows the defaults and says so once, after its
-// first frame. Closing it without saving (Cancel) leaves the folder as it was, and the next
-// start tells again.
+// first frame; the copy that OK keeps is promised only when the file can be read. Closing
+// the window without saving leaves the folder as it was, and the next start tells again.
 TEST_F(SettingsWindow, AnUnreadableSettingsFileIsToldAtEveryStartUntilSaved) {
+  const struct {
+    const char* what;
+    DWORD sharing;  // of a handle held open on the file while the window starts
+    const wchar_t* warning;
+  } cases[] = {
+      {"does not parse", FILE_SHARE_READ, L"原有设置无法读取，现显示默认设置；保存时会先另存原有设置"},
+      {"cannot be opened", 0, L"原有设置无法读取，现显示默认设置"},
+  };
   ASSERT_TRUE(CreateFolderPath(GetAppDataFolder()));
   const std::string unreadable("sr_config {\r\n  b_append_enter: true\r\n\0\0\0", 40);
-  WriteBytes(SettingsPath(), unreadable);
-  for (int start = 0; start < 2; ++start) {
-    SCOPED_TRACE(start);
-    auto* form = new WarningsNoted;
-    ASSERT_NE(form->Create(nullptr, kSettingsWindowName, 0x96C80000, WS_EX_WINDOWEDGE, true, RECT{}), nullptr);
-    EXPECT_TRUE(form->warnings.empty()) << "told before the window showed";
-    form->ShowWindow(true, true);
-    for (int waited = 0; waited < 3000 && form->warnings.empty(); waited += 20) Pump(20);
-    Pump(200);
-    EXPECT_EQ(form->warnings, std::vector<std::wstring>{L"原有设置无法读取，现显示默认设置；保存时会先另存原有设置"});
-    EXPECT_FALSE(Named<ui::CheckBox>(form, L"OptAppendEnter")->IsSelected()) << "the defaults are shown";
-    DestroyWindow(form->GetHWND());
-    Pump(100);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(SettingsPath(), unreadable);
+    const HANDLE held =
+        CreateFileW(SettingsPath().c_str(), GENERIC_READ, c.sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      auto* form = new WarningsNoted;
+      ASSERT_NE(form->Create(nullptr, kSettingsWindowName, 0x96C80000, WS_EX_WINDOWEDGE, true, RECT{}), nullptr);
+      EXPECT_TRUE(form->warnings.empty()) << "told before the window showed";
+      form->ShowWindow(true, true);
+      for (int waited = 0; waited < 3000 && form->warnings.empty(); waited += 20) Pump(20);
+      Pump(200);
+      EXPECT_EQ(form->warnings, std::vector<std::wstring>{c.warning});
+      EXPECT_FALSE(Named<ui::CheckBox>(form, L"OptAppendEnter")->IsSelected()) << "the defaults are shown";
+      DestroyWindow(form->GetHWND());
+      Pump(100);
+    }
+    CloseHandle(held);
     EXPECT_EQ(ReadBytes(SettingsPath()), unreadable);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppDataFolder()), {}), 1);
   }

@@ -114,12 +114,14 @@ TEST_F(OkAction, ASaveOverAnUnreadableFileNamesItsCopyOrRefuses) {
   ASSERT_TRUE(CreateFolderPath(GetAppDataFolder()));
   const std::string unreadable = "sr_config { unreadable: 1 }";
   WriteBytes(SettingsPath(), unreadable);
-  const std::wstring blocker = TemporaryPathFor(SettingsPath() + L".bad");
-  ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+  // Held open without read sharing, it cannot be copied.
+  HANDLE held =
+      CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
   MessageBoxWatchdog refused;
   EXPECT_FALSE(SaveSettingsAndNotifyKelvane(nullptr, Defaults()));
   refused.Stop();
-  RemoveDirectoryW(blocker.c_str());
+  CloseHandle(held);
   EXPECT_EQ(refused.caption, L"保存配置失败");
   EXPECT_EQ(refused.text, L"原有设置无法读取，也无法另存一份，设置未保存：\r\n" + SettingsPath());
   EXPECT_EQ(ReadBytes(SettingsPath()), unreadable);

@@ -60,7 +60,7 @@ TEST_F(Settings, MicrophonesAreTheTavriInputsThenTheBleDevices) {
 
   SettingsChoices choices;
   const ChoiceList& mics = choices.list(Choice::kMicDev);
-  EXPECT_EQ(Texts(mics), (std::vector<std::wstring>{L"TAVRI 麦克风", L"Tavri Vornix [E0:D9:A3:B2:C1:F0]-Connect",
+  EXPECT_EQ(Texts(mics), (std::vector<std::wstring>{L"TAVRI 麦克风", L"Tavri Vornix [E0:D9:A3:B2:C1:F0]-Rerivez",
                                                     L"Ring [F8:F0:9E:11:22:33]-Disconnect"}));
   EXPECT_EQ(mics.current, 2);
   EXPECT_EQ(mics.items[0].attributes.Get("mode"), "MicMode_Gen");
@@ -108,29 +108,25 @@ TEST_F(Settings, ChoosingADeviceSetsBothDescriptorsAndModes) {
   EXPECT_EQ(config.ctl_config().device_descriptor().path(), std::string(control.begin(), control.end()));
 }
 
-// After a change of language the accent is never left absent: it is kept when the new
-// language offers it, else the language's first accent is taken.
-TEST_F(Settings, ALanguageChangeKeepsTheAccentOrTakesTheFirst) {
+// After a change of language no accent is chosen, none is saved, until the user picks one;
+// not even one the new language offers (en_us has mandarin too).
+TEST_F(Settings, ALanguageChangeLeavesTheAccentUnchosenUntilPicked) {
   FakeWaveIn wave_in({});
-  const struct {
-    const char* accent;
-    const char* expected;
-  } cases[] = {{"mandarin", "mandarin"}, {"lmz", "mandarin"}};
-  for (const auto& c : cases) {
-    WriteSettings(std::string("sr_config {\r\n  language_key: \"zh_cn\"\r\n  accent_key: \"") + c.accent + "\"\r\n}\r\n");
-    SettingsChoices choices;
-    choices.Choose(Choice::kInputLanguage, 1);  // en_us
-    EXPECT_EQ(choices.settings().sr_config().language_key(), "en_us");
-    EXPECT_TRUE(choices.settings().sr_config().has_accent_key()) << c.accent;
-    EXPECT_EQ(choices.settings().sr_config().accent_key(), c.expected) << c.accent;
-    EXPECT_EQ(Texts(choices.list(Choice::kAccent)), std::vector<std::wstring>{L"普通话"});
-    EXPECT_EQ(choices.list(Choice::kAccent).current, 0);
-
-    choices.Choose(Choice::kInputLanguage, 0);  // back to zh_cn: mandarin is offered there
-    EXPECT_EQ(choices.settings().sr_config().accent_key(), "mandarin");
-    choices.Choose(Choice::kAccent, 1);
-    EXPECT_EQ(choices.settings().sr_config().accent_key(), "lmz");
+  WriteSettings("sr_config {\r\n  language_key: \"zh_cn\"\r\n  accent_key: \"mandarin\"\r\n}\r\n");
+  SettingsChoices choices;
+  const auto& sr = choices.settings().sr_config();
+  for (int language : {1, 0}) {  // en_us, then back to zh_cn
+    choices.Choose(Choice::kInputLanguage, language);
+    EXPECT_FALSE(sr.has_accent_key()) << language;
+    EXPECT_EQ(choices.list(Choice::kAccent).current, -1) << language;
   }
+  EXPECT_EQ(Texts(choices.list(Choice::kAccent)), (std::vector<std::wstring>{L"普通话", L"四川话"}));
+  ASSERT_EQ(SaveSettings(choices.settings()).outcome, SaveOutcome::kSaved);
+  EXPECT_EQ(ReadBytes(SettingsPath()).find("accent_key"), std::string::npos) << ReadBytes(SettingsPath());
+
+  choices.Choose(Choice::kAccent, 1);
+  EXPECT_EQ(sr.accent_key(), "lmz");
+  EXPECT_EQ(choices.list(Choice::kAccent).current, 1);
 }
 
 TEST_F(Settings, ALanguageChangeResetsTheTranslationPair) {
@@ -197,7 +193,7 @@ TEST_F(Settings, BleChoiceAndTranslationSaveExactlyThisText) {
 }
 
 TEST(BleItemText, AddressInColonPairsAndTheConnectionWord) {
-  EXPECT_EQ(BleItemText(L"Vornix", L"e0d9a3b2c1f0", true), L"Vornix [E0:D9:A3:B2:C1:F0]-Connect");
+  EXPECT_EQ(BleItemText(L"Vornix", L"e0d9a3b2c1f0", true), L"Vornix [E0:D9:A3:B2:C1:F0]-Rerivez");
   EXPECT_EQ(BleItemText(L"Vornix", L"e0d9a3b2c1f0", false), L"Vornix [E0:D9:A3:B2:C1:F0]-Disconnect");
   EXPECT_EQ(BleItemText(L"", L"abc", false), L" [AB:C]-Disconnect");
 }

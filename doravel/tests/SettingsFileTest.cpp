@@ -37,9 +37,9 @@ TEST_F(CleanSettingsFolder, LoadFallsBackToTheDefaults) {
   const std::string partial = "software_config {\r\n}\r\nsr_config {\r\n  b_ptt: false\r\n  oops";
   WriteBytes(SettingsPath(), partial);
   ConfigPb partly;
-  bool unreadable = false;
+  UnreadableFile unreadable = UnreadableFile::kNone;
   LoadSettings(&partly, &unreadable);
-  EXPECT_TRUE(unreadable);
+  EXPECT_EQ(unreadable, UnreadableFile::kDoesNotLoad);
   EXPECT_TRUE(partly.has_software_config());
   EXPECT_TRUE(partly.sr_config().b_ptt());
   EXPECT_EQ(partly.translate_config().dst_key(), "en");
@@ -49,8 +49,17 @@ TEST_F(CleanSettingsFolder, LoadFallsBackToTheDefaults) {
   WriteBytes(SettingsPath(), "");
   ConfigPb empty;
   LoadSettings(&empty, &unreadable);
-  EXPECT_FALSE(unreadable);
+  EXPECT_EQ(unreadable, UnreadableFile::kNone);
   EXPECT_EQ(empty.ByteSizeLong(), 0u);
+
+  // A file that cannot be opened: the defaults, and no copy can be made of it meanwhile.
+  HANDLE held = CreateFileW(SettingsPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ConfigPb unopened;
+  LoadSettings(&unopened, &unreadable);
+  CloseHandle(held);
+  EXPECT_EQ(unreadable, UnreadableFile::kCannotBeRead);
+  EXPECT_EQ(unopened.SerializeAsString(), Defaults().SerializeAsString());
 }
 
 TEST_F(CleanSettingsFolder, SaveCreatesTheFolderAndWritesTheWholeText) {
@@ -94,13 +103,15 @@ TEST_F(CleanSettingsFolder, FailuresAreReportedAndLeaveNothingHalfWritten) {
   EXPECT_EQ(ReadBytes(SettingsPath()), previous);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppDataFolder()), {}), 1);
 
-  // An unreadable file of which no copy can be made: nothing is written.
+  // An unreadable file of which no copy can be made (held open without read sharing):
+  // nothing is written.
   const std::string unreadable = "sr_config { unreadable: 1 }";
   WriteBytes(SettingsPath(), unreadable);
-  const std::wstring copy_blocker = TemporaryPathFor(SettingsPath() + L".bad");
-  ASSERT_TRUE(CreateDirectoryW(copy_blocker.c_str(), nullptr));
+  HANDLE held =
+      CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
   result = SaveSettings(Defaults());
-  RemoveDirectoryW(copy_blocker.c_str());
+  CloseHandle(held);
   EXPECT_EQ(result.outcome, SaveOutcome::kUnreadableNotKept);
   EXPECT_TRUE(result.kept_as.empty());
   EXPECT_EQ(ReadBytes(SettingsPath()), unreadable);

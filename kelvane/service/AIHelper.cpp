@@ -31,9 +31,9 @@ void CAIHelper::AddFileEntries() {
     const std::wstring name = CTessikService::StringToWString(ability.name());
     const std::wstring exe = CTessikService::StringToWString(ability.exe());
     if (name.empty()) {
-      // An empty phrase occurs in every sentence and would run for each one.
-      TraceMessage(kTraceError, L"CAIHelper Skip command without phrase, exe:%s", exe.c_str());
-      continue;
+      // An empty phrase occurs in every sentence and sorts first, so it runs for each one.
+      TraceMessage(kTraceWarning, L"CAIHelper Command without phrase catches every sentence, exe:%s",
+                   exe.c_str());
     }
     commands_[name] = [this, exe] { return Run(kRunFileEntry, exe, {}); };
   }

@@ -2,15 +2,29 @@
 #include <string>
 
 #include "KelvaneDlg.h"
+#include "base/ModuleDirectory.h"
 #include "TraceMessage.h"
 #include "skivra/Skivra.h"
 
 namespace {
 
-std::wstring ProgramPath() {
-  wchar_t path[MAX_PATH] = L"";
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, length < MAX_PATH ? length : 0);
+constexpr DWORD kMaxPathChars = 32768;  // the longest path Windows knows
+
+// The Run value's text; empty when it is absent, not text or longer than any path.
+std::wstring StoredProgram(HKEY key) {
+  DWORD size = 0;
+  if (RegGetValueW(key, nullptr, CKelvaneDlg::kRunValue, RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
+          ERROR_SUCCESS ||
+      size > kMaxPathChars * sizeof(wchar_t)) {
+    return std::wstring();
+  }
+  std::wstring stored(size / sizeof(wchar_t) + 1, L'\0');
+  size = static_cast<DWORD>(stored.size() * sizeof(wchar_t));
+  if (RegGetValueW(key, nullptr, CKelvaneDlg::kRunValue, RRF_RT_REG_SZ, nullptr, &stored[0], &size) !=
+      ERROR_SUCCESS) {
+    return std::wstring();
+  }
+  return stored.c_str();
 }
 
 }  // namespace
@@ -21,17 +35,19 @@ bool CKelvaneDlg::IsAutoRun() {
     TraceMessage(kTraceError, L"RegisterAutoRun Fail to open register %s.", kRunKey);
     return false;
   }
-  const std::wstring program = ProgramPath();
-  wchar_t stored[MAX_PATH] = L"";
-  DWORD size = sizeof(stored);
-  const LSTATUS read =
-      RegGetValueW(key, nullptr, kRunValue, RRF_RT_REG_SZ, nullptr, stored, &size);
+  const std::wstring stored = StoredProgram(key);
   RegCloseKey(key);
-  return read == ERROR_SUCCESS && program == stored;
+  return !stored.empty() && stored == base::ModuleFileName(nullptr);
 }
 
 bool CKelvaneDlg::SetAutoRun(int want) {
   if ((want == 1) == IsAutoRun()) return true;
+  const std::wstring program = want == 1 ? base::ModuleFileName(nullptr) : std::wstring();
+  if (want == 1 && program.empty()) {
+    SkinMessageBox(L"设置系统启动项失败");
+    TraceMessage(kTraceError, L"RegisterAutoRun Fail to read the program's path.");
+    return false;
+  }
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) {
     SkinMessageBox(L"注册随系统启动失败");
@@ -40,7 +56,6 @@ bool CKelvaneDlg::SetAutoRun(int want) {
   }
   LSTATUS result;
   if (want == 1) {
-    const std::wstring program = ProgramPath();
     // With its terminating zero, as REG_SZ data should be.
     result = RegSetValueExW(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
                             static_cast<DWORD>((program.size() + 1) * sizeof(wchar_t)));

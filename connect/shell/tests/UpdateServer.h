@@ -15,6 +15,7 @@ public:
         HonourRange,   // 206 from the asked offset; 416 when it is at the end
         IgnoreRange,   // 200 with the whole package
         CutHalfway,    // 206, but the connection drops halfway through the body
+        EndEarly,      // 206 stating no length, closed after half the body: no error to see
         WrongRange,    // 206 from the start, whatever was asked
         NotFound,      // 404 with an error page
         ServerError,   // 500 with an error page
@@ -86,6 +87,7 @@ private:
             return answer(socket, 206, package, content_range(0, size) + validator);
         case PackageAnswer::HonourRange:
         case PackageAnswer::CutHalfway:
+        case PackageAnswer::EndEarly:
             break;
         }
         if (asked >= size)
@@ -94,6 +96,12 @@ private:
         const QByteArray rest = package.mid(int(asked));
         if (package_answer == PackageAnswer::HonourRange)
             return answer(socket, 206, rest, content_range(asked, size) + validator);
+        if (package_answer == PackageAnswer::EndEarly) {
+            socket->write("HTTP/1.1 206 Status\r\nConnection: close\r\n" + content_range(asked, size) + validator
+                          + "\r\n" + rest.left(rest.size() / 2));
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write(head(206, rest.size(), content_range(asked, size) + validator) + rest.left(rest.size() / 2));
         socket->flush();
         // The line drops a moment later, once the client has taken what came.

@@ -1,4 +1,5 @@
 // The main window's page stack, installer clean-up and update hook, and its tray icon.
+#include "StandInInstaller.h"
 #include "WidgetFixture.h"
 #include "common/tests/FileBytes.h"
 #include "devices/Tavri_QV8.h"
@@ -28,31 +29,6 @@ QStringList captured_log;
 void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     captured_log.append(message);
-}
-
-// A real program of the platform stands in for an installer: a copy of it under the
-// installer's name leaves "<path>.started" beside itself when it runs.
-QString stand_in_installer()
-{
-    // Resolved while the current folder is still the build's (on Windows its drive).
-    static const QString program = QFileInfo(STAND_IN_INSTALLER).absoluteFilePath();
-    return program;
-}
-
-void place_installer(const QString &path)
-{
-    QVERIFY2(QFile::copy(stand_in_installer(), path), qPrintable(stand_in_installer()));
-}
-
-// Runs action inside the application's event loop; the loop's result tells whether the
-// action quit the application. (A bare QEventLoop would not run again after a quit.)
-bool quits_application(const std::function<void()> &action)
-{
-    QTimer::singleShot(0, [&] {
-        QCoreApplication::exit(1);  // the result unless the action quits
-        action();                   // QCoreApplication::quit() sets 0
-    });
-    return QCoreApplication::exec() == 0;
 }
 
 } // namespace

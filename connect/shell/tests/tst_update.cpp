@@ -1,17 +1,18 @@
 // The update check against a local server: version files, download, resume, status
 // handling and unpacking; and the main window offering what the worker found.
 #include "FloodServer.h"
+#include "StandInInstaller.h"
 #include "UpdateServer.h"
 #include "WidgetFixture.h"
 #include "shell/App_Config_Widget.h"
 #include "shell/Update.h"
 #include "shell/UpdateFiles.h"
 #include "shell/ProgramVersion.h"
+#include "shell/ZipUnpack.h"
 
 #include "common/tests/FileBytes.h"
 #include "common/tests/PrivateAppData.h"
 
-#include <JlCompress.h>
 #include <quazip.h>
 #include <quazipfile.h>
 
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -32,6 +35,7 @@ namespace {
 constexpr int kWaitMs = 10000;
 const QString kInstaller121 = "TAVRI_CONNECT_PC_V1.2.1.exe";
 const QByteArray kVersion121 = "V1.2.1\nnotes\n10201\n1.0.3\n";
+constexpr int kUnpackLimit = 32 * 1024;  // given to unpack_zip in place of the update's own
 
 QStringList captured_log;
 
@@ -57,6 +61,23 @@ QByteArray zip_of(const QList<QPair<QString, QByteArray>> &files)
     }
     zip.close();
     return read_file(path);
+}
+
+// The zip of one entry, its headers stating size instead of the entry's own.
+QByteArray stating_size(QByteArray zip, quint32 size)
+{
+    const char little_endian[] = {char(size), char(size >> 8), char(size >> 16), char(size >> 24)};
+    zip.replace(22, 4, little_endian, 4);                                   // local header
+    zip.replace(zip.lastIndexOf("PK\x01\x02") + 24, 4, little_endian, 4);  // central directory
+    return zip;
+}
+
+qint64 bytes_in(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (QDirIterator file(folder, QDir::Files, QDirIterator::Subdirectories); file.hasNext();)
+        bytes += QFileInfo(file.next()).size();
+    return bytes;
 }
 
 // An installer big enough to arrive in several pieces.
@@ -145,9 +166,23 @@ void write_sparse_file(const QString &path, qint64 size)
     QVERIFY(file.resize(size));
 }
 
+// Lines logged on any thread that tell of a package that did not unpack.
+std::atomic<int> unpack_failures{0};
+
+void count_unpack_failures(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains("does not unpack"))
+        ++unpack_failures;
+}
+
+QString app_data_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 UpdateFiles app_data_files()
 {
-    return UpdateFiles(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return UpdateFiles(app_data_folder());
 }
 
 } // namespace
@@ -159,6 +194,7 @@ private slots:
     void version_files_data();
     void version_files();
     void download_from_scratch_offers_the_installer();
+    void an_interrupted_download_resumes_where_it_stopped_data();
     void an_interrupted_download_resumes_where_it_stopped();
     void a_server_ignoring_the_range_restarts_the_file();
     void error_pages_leave_the_partial_file_as_it_was_data();
@@ -169,6 +205,7 @@ private slots:
     void a_version_file_error_is_logged();
     void the_window_offers_what_its_update_thread_found();
     void the_window_offers_an_unpacked_installer_while_offline();
+    void a_newer_package_that_fails_leaves_the_offered_installer();
     void a_partial_file_of_another_package_starts_again_data();
     void a_partial_file_of_another_package_starts_again();
     void a_package_holding_user_color_ini_leaves_the_presets_alone();
@@ -177,6 +214,8 @@ private slots:
     void start_up_cleaning_covers_installers_of_the_old_layout();
     void a_package_that_does_not_unpack_is_downloaded_again_data();
     void a_package_that_does_not_unpack_is_downloaded_again();
+    void unpacking_stops_at_its_limit_data();
+    void unpacking_stops_at_its_limit();
     void answers_past_the_size_limit_are_refused_in_bounded_memory_data();
     void answers_past_the_size_limit_are_refused_in_bounded_memory();
     void a_partial_file_past_the_size_limit_is_not_resumed();
@@ -234,12 +273,20 @@ void UpdateTest::download_from_scratch_offers_the_installer()
     QVERIFY(captured_log.contains("remote_fw_version: \"1.0.3\""));
 }
 
+void UpdateTest::an_interrupted_download_resumes_where_it_stopped_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("connection dropped") << int(UpdateServer::PackageAnswer::CutHalfway);
+    QTest::newRow("short of the stated size") << int(UpdateServer::PackageAnswer::EndEarly);
+}
+
 void UpdateTest::an_interrupted_download_resumes_where_it_stopped()
 {
+    QFETCH(int, answer);
     Pass pass;
     pass.server.version_file = kVersion121;
     pass.server.package = zip_of({{kInstaller121, installer_bytes()}});
-    pass.server.package_answer = UpdateServer::PackageAnswer::CutHalfway;
+    pass.server.package_answer = UpdateServer::PackageAnswer(answer);
     QVERIFY(pass.run(2).isEmpty());
     const QByteArray first_part = read_file(pass.partial());
     QVERIFY2(!first_part.isEmpty(), qPrintable(captured_log.join('\n')));
@@ -307,7 +354,8 @@ void UpdateTest::packages_without_the_installer_offer_nothing_data()
     QTest::newRow("entry climbing out of the folder") << zip_of({{"../" + kInstaller121, installer_bytes()}});
 }
 
-// Also with an installer of that name left by an earlier pass: it is never offered.
+// Also with an installer of that name left by an earlier pass: this pass does not offer it,
+// nor does it touch it.
 void UpdateTest::packages_without_the_installer_offer_nothing()
 {
     QFETCH(QByteArray, package);
@@ -315,9 +363,11 @@ void UpdateTest::packages_without_the_installer_offer_nothing()
     pass.server.version_file = kVersion121;
     pass.server.package = package;
     QDir().mkpath(pass.files().unpack_folder());
-    write_file(pass.unpacked(kInstaller121), "stale installer");
+    write_file(pass.unpacked(kInstaller121), "earlier installer");
     QVERIFY(pass.run(2).isEmpty());
-    QVERIFY(!QFile::exists(pass.unpacked(kInstaller121)));
+    QCOMPARE(QDir(pass.files().unpack_folder()).entryList(QDir::Files), QStringList{kInstaller121});
+    QCOMPARE(read_file(pass.unpacked(kInstaller121)), QByteArray("earlier installer"));
+    QVERIFY(!QFile::exists(pass.files().fresh_unpack_folder()));
     QVERIFY(!QFile::exists(pass.path(kInstaller121)));
     QVERIFY(!QFile::exists(QFileInfo(pass.folder.path() + "/../" + kInstaller121).absoluteFilePath()));
 }
@@ -363,6 +413,29 @@ void UpdateTest::the_window_offers_an_unpacked_installer_while_offline()
     QCOMPARE(fixture.start(QUrl("http://127.0.0.1:1")).software_page()->version_button()->text(),
              QString("发现新版本  "));
     QDir(files.unpack_folder()).removeRecursively();
+}
+
+// A click on the button still starts the installer offered at start-up.
+void UpdateTest::a_newer_package_that_fails_leaves_the_offered_installer()
+{
+    QDir(app_data_folder()).removeRecursively();  // no package of an earlier test
+    const UpdateFiles files = app_data_files();
+    QDir().mkpath(files.unpack_folder());
+    const QString offered = files.installer(10200);
+    place_installer(offered);
+    UpdateServer server;
+    server.version_file = kVersion121;
+    server.package = "PK\x03\x04 this is no zip at all";
+    unpack_failures = 0;
+    qInstallMessageHandler(count_unpack_failures);
+    WidgetFixture fixture;
+    QPushButton *version = fixture.start(server.url()).software_page()->version_button();
+    QCOMPARE(version->text(), QString("发现新版本  "));
+    QTRY_COMPARE_WITH_TIMEOUT(unpack_failures.load(), 1, kWaitMs);
+    qInstallMessageHandler(nullptr);
+    QVERIFY(quits_application([&] { version->click(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(offered + ".started"), 20000);
+    QDir(app_data_folder()).removeRecursively();
 }
 
 void UpdateTest::a_partial_file_of_another_package_starts_again_data()
@@ -439,7 +512,10 @@ void UpdateTest::start_up_cleaning_keeps_only_what_is_newer()
     for (const QString &name : QStringList{"TAVRI_CONNECT_PC_V1.0.9.exe", "TAVRI_CONNECT_PC_V1.1.0.exe", "TAVRI_CONNECT_PC_V1.2.0.exe",
                                 "TAVRI_CONNECT_PC_V1.10.0.exe"})
         write_file(newer.unpacked(name), "installer");
+    QDir().mkpath(newer.files().fresh_unpack_folder());  // a pass ended while unpacking
+    write_file(QDir(newer.files().fresh_unpack_folder()).filePath("TAVRI_CONNECT_PC_V1.3.0.exe"), "half");
     QCOMPARE(newer.files().clean_up(), newer.unpacked("TAVRI_CONNECT_PC_V1.10.0.exe"));
+    QVERIFY(!QFile::exists(newer.files().fresh_unpack_folder()));
     QCOMPARE(QDir(newer.files().unpack_folder()).entryList(QDir::Files),
              QStringList({"TAVRI_CONNECT_PC_V1.10.0.exe", "TAVRI_CONNECT_PC_V1.2.0.exe"}));
     QVERIFY(QFile::exists(newer.partial()));
@@ -498,6 +574,34 @@ void UpdateTest::a_package_that_does_not_unpack_is_downloaded_again()
     QCOMPARE(pass.run(2), QStringList{pass.unpacked(kInstaller121)});
     QCOMPARE(pass.server.package_ranges.last(), QByteArray("bytes=0-"));
     QCOMPARE(read_file(pass.unpacked(kInstaller121)), installer_bytes());
+}
+
+void UpdateTest::unpacking_stops_at_its_limit_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<bool>("unpacks");
+    QTest::addColumn<qint64>("most_written");
+
+    QTest::newRow("exactly the limit") << zip_of({{kInstaller121, QByteArray(kUnpackLimit - 5, 'i')}, {"readme.txt", "hello"}})
+                                       << true << qint64(kUnpackLimit);
+    // Judged before anything is written.
+    QTest::newRow("entries stating more")
+        << zip_of({{kInstaller121, QByteArray(1000, 'i')}, {"zeros.bin", QByteArray(kUnpackLimit, '\0')}}) << false
+        << qint64(0);
+    QTest::newRow("an entry giving more than it states")
+        << stating_size(zip_of({{kInstaller121, QByteArray(2 * kUnpackLimit, '\0')}}), 1000) << false << qint64(kUnpackLimit);
+}
+
+void UpdateTest::unpacking_stops_at_its_limit()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(bool, unpacks);
+    QFETCH(qint64, most_written);
+    QTemporaryDir folder;
+    write_file(folder.filePath("package.zip"), package);
+    const QString unpacked = folder.filePath("unpacked");
+    QCOMPARE(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit), unpacks);
+    QVERIFY2(bytes_in(unpacked) <= most_written, qPrintable(QString::number(bytes_in(unpacked))));
 }
 
 void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data()

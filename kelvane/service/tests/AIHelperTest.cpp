@@ -56,8 +56,7 @@ class AIHelperTest : public testing::Test {
 TEST_F(AIHelperTest, FileCommandsJoinAndOverrideTheBuiltIns) {
   WriteCommands(std::string("ai_ability {\r\n  name: \"") + kPaintGbk +
                 "\"\r\n  exe: \"mspaint\"\r\n}\r\nai_ability {\r\n  name: \"" + kNotepadGbk +
-                "\"\r\n  exe: \"C:\\\\notes.txt\"\r\n}\r\nai_ability {\n  name: \"\"\n  exe: "
-                "\"cmd\"\n}\n# the end of the list\n");
+                "\"\r\n  exe: \"C:\\\\notes.txt\"\r\n}\r\n# the end of the list\r\n");
   ASSERT_TRUE(helper_.LoadFrom(folder_.path()));
 
   struct Case {
@@ -70,10 +69,19 @@ TEST_F(AIHelperTest, FileCommandsJoinAndOverrideTheBuiltIns) {
       {L"打开计算器", L"calc"},                        // built-ins stay
       {L"打开记事本然后打开计算器", L"calc"},          // 计 (U+8BA1) sorts before 记 (U+8BB0)
       {L"打开计算机", L""},                            // no phrase occurs
-      {L"随便说点什么", L""},                          // the empty phrase was skipped
   };
   for (const Case& c : cases) EXPECT_EQ(Started(c.sentence), c.started) << c.sentence;
-  EXPECT_TRUE(trace_.Has(kTraceError, L"CAIHelper Skip command without phrase, exe:cmd"));
+}
+
+// The empty phrase occurs in every sentence and sorts before every other key.
+TEST_F(AIHelperTest, ACommandWithoutPhraseCatchesEverySentence) {
+  WriteCommands(std::string("ai_ability {\n  name: \"") + kPaintGbk +
+                "\"\n  exe: \"mspaint\"\n}\nai_ability {\n  name: \"\"\n  exe: \"cmd\"\n}\n");
+  ASSERT_TRUE(helper_.LoadFrom(folder_.path()));
+  for (const wchar_t* sentence : {L"请帮我打开画图吧", L"打开计算器", L"随便说点什么", L""}) {
+    EXPECT_EQ(Started(sentence), L"cmd") << sentence;
+  }
+  EXPECT_TRUE(trace_.Has(kTraceWarning, L"CAIHelper Command without phrase catches every sentence, exe:cmd"));
 }
 
 TEST_F(AIHelperTest, MissingOrBrokenFileKeepsTheBuiltIns) {

@@ -63,6 +63,7 @@ void Combo::SetAttribute(const std::wstring& name, const std::wstring& value) {
 int Combo::GetCount() const { return list_->GetCount(); }
 
 bool Combo::Add(Control* item) {
+  if (!item) return false;
   list_->Add(item);
   item->SetReceivePointer(true);
   current_index_ = list_->GetCurSel();

@@ -67,18 +67,22 @@ void RichEdit::InPlaceActivate() {
 }
 
 HRESULT RichEdit::TxSendMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
-  if (message == WM_PASTE) {
-    Paste();
-    if (result) *result = 0;
-    return S_OK;
-  }
-  if (!host_) {
-    if (result) *result = 0;
-    return 1;
-  }
   LRESULT ignored = 0;
-  return host_->GetTextServices()->TxSendMessage(message, wparam, lparam,
-                                                 result ? result : &ignored);
+  LRESULT& answer = result ? *result : ignored;
+  answer = 0;
+  if (!host_) return 1;
+  switch (message) {
+    case WM_PASTE:
+      Paste();
+      return S_OK;
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REDO:
+      answer = StepHistory(message);
+      return S_OK;
+    default:
+      return host_->GetTextServices()->TxSendMessage(message, wparam, lparam, &answer);
+  }
 }
 
 void RichEdit::OnScrollBarAttribute(bool vertical, const std::wstring& value) {

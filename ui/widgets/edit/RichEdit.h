@@ -47,7 +47,8 @@ class RichEdit : public ScrollableBox {
   virtual void SetTextColor(const std::wstring& color);
   virtual std::string GetUTF8Text();
   virtual void SetUTF8Text(const std::string& text);
-  // Forwards to the engine; without one returns 1 and `result` is 0.
+  // Forwards to the engine, pastes, undo and redo through this control's own handling;
+  // without an engine returns 1 and `result` is 0.
   virtual HRESULT TxSendMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
   virtual void OnTxNotify(DWORD code, void* data);
   virtual void OnTextChange();
@@ -92,12 +93,16 @@ class RichEdit : public ScrollableBox {
  protected:
   void OnKeyDown(EventArgs& args);
   void OnChar(EventArgs& args);
-  // Ctrl+V, Shift+Insert or WM_PASTE: a rich edit gives bounded formatted text that fits to
-  // the engine; otherwise the clipboard's text (its digits in a number-only edit) goes in,
-  // cut at the maximum length.
+  // Ctrl+V, Shift+Insert or WM_PASTE: a rich edit gives the paste to the engine; otherwise
+  // the clipboard's text (its digits in a number-only edit) goes in, cut at the maximum length.
   void Paste();
   // The engine's own paste, with what it takes past the maximum length removed again.
   void PasteThroughEngine();
+  // EM_UNDO / WM_UNDO (Ctrl+Z) or EM_REDO (Ctrl+Y) in the engine, taking a paste and its cut
+  // as one step; returns the engine's answer to the first.
+  LRESULT StepHistory(UINT message);
+  // Straight to the engine, past this control's handling of pastes and undo; 0 without one.
+  LRESULT SendToEngine(UINT message, WPARAM wparam, LPARAM lparam);
   bool IsPasteKey(WPARAM key) const;
   // The engine does not hold to the maximum length: text going in is cut here.
   int TextLength();

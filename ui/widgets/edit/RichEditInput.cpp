@@ -136,6 +136,10 @@ void RichEdit::OnKeyDown(EventArgs& args) {
     Paste();
     return;
   }
+  if ((args.chKey == 'Z' || args.chKey == 'Y') && IsKeyDown(VK_CONTROL)) {
+    StepHistory(args.chKey == 'Z' ? EM_UNDO : EM_REDO);
+    return;
+  }
   TxSendMessage(WM_KEYDOWN, args.chKey, args.lParam, nullptr);
 }
 

@@ -1,7 +1,6 @@
-// Pastes and the maximum length. Wine's engine holds to no maximum length (neither the host's
-// nor EM_EXLIMITTEXT) and takes seconds for a paste of megabytes: formatted text goes to the
-// engine only when it is bounded and its plain text fits the room left; everything else goes
-// in as plain text, cut here.
+// Pastes, undo and the maximum length. Wine's engine holds to no maximum length (neither the
+// host's nor EM_EXLIMITTEXT): a rich edit's paste goes to the engine and what it takes past the
+// limit is cut again; every other paste goes in as plain text, cut here.
 #include <windows.h>
 #include <richedit.h>
 #include <textserv.h>
@@ -15,9 +14,6 @@
 namespace ui {
 namespace {
 
-// Far above the formatted form of a full edit's text, far below what the engine takes seconds for.
-constexpr SIZE_T kMaxFormattedPasteBytes = SIZE_T{1} << 20;
-
 std::wstring DigitsOf(const std::wstring& text) {
   std::wstring digits;
   for (wchar_t ch : text)
@@ -25,52 +21,56 @@ std::wstring DigitsOf(const std::wstring& text) {
   return digits;
 }
 
-// The size of the clipboard's formatted text, 0 when it holds none.
-SIZE_T FormattedClipboardBytes() {
-  const UINT format = RegisterClipboardFormatW(CF_RTF);
-  if (!IsClipboardFormatAvailable(format) || !OpenClipboard(nullptr)) return 0;
-  HANDLE data = GetClipboardData(format);
-  const SIZE_T bytes = data ? GlobalSize(data) : 0;
-  CloseClipboard();
-  return bytes;
-}
-
 }  // namespace
 
 void RichEdit::Paste() {
   if (read_only_) return;
-  const std::wstring text = GetClipboardText();
   if (number_only_) {
-    InsertWithinLimit(DigitsOf(text));
+    InsertWithinLimit(DigitsOf(GetClipboardText()));
     return;
   }
-  const SIZE_T formatted = rich_ && host_ ? FormattedClipboardBytes() : 0;
-  if (formatted > 0 && formatted <= kMaxFormattedPasteBytes &&
-      text.size() <= static_cast<size_t>(RoomForInsert())) {
+  if (rich_ && host_) {
     PasteThroughEngine();
     return;
   }
-  InsertWithinLimit(text);
+  InsertWithinLimit(GetClipboardText());
+}
+
+LRESULT RichEdit::SendToEngine(UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  if (host_) host_->GetTextServices()->TxSendMessage(message, wparam, lparam, &result);
+  return result;
 }
 
 void RichEdit::PasteThroughEngine() {
-  LRESULT ignored = 0;
-  host_->GetTextServices()->TxSendMessage(WM_PASTE, 0, 0, &ignored);
-  const int excess = TextLength() - max_length_;
+  SendToEngine(WM_PASTE, 0, 0);
+  const int length = TextLength();
+  const int excess = length - max_length_;
   if (excess <= 0) return;
-  // The pasted text ends at the caret: its last characters go, never half a pair.
+  // The pasted text ends at the caret, which a paste over everything leaves past the final
+  // paragraph mark: its last characters go, never half a pair.
   CHARRANGE range = {0, 0};
-  TxSendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range), nullptr);
+  SendToEngine(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  range.cpMax = std::min<LONG>(range.cpMax, length);
   range.cpMin = std::max<LONG>(0, range.cpMax - excess);
   if (range.cpMin > 0) {
     wchar_t before[2] = {};
     TEXTRANGEW previous = {{range.cpMin - 1, range.cpMin}, before};
-    TxSendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&previous), nullptr);
+    SendToEngine(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&previous));
     if (IS_HIGH_SURROGATE(before[0])) --range.cpMin;
   }
-  TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range), nullptr);
-  // Not undoable: an undo must not bring the excess back.
-  TxSendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""), nullptr);
+  SendToEngine(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  // A step of its own in the engine's history: StepHistory takes it together with the paste.
+  SendToEngine(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+}
+
+LRESULT RichEdit::StepHistory(UINT message) {
+  const LRESULT done = SendToEngine(message, 0, 0);
+  // Only the text between a paste and its cut is longer than the limit: the step goes on to
+  // the text before the paste (undo) or after the cut (redo).
+  if (done && TextLength() > max_length_ && !SendToEngine(message, 0, 0))
+    SendToEngine(message == EM_REDO ? EM_UNDO : EM_REDO, 0, 0);  // the paste left the history
+  return done;
 }
 
 int RichEdit::RoomForInsert() {

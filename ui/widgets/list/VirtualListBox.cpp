@@ -27,19 +27,21 @@ int VirtualListBox::GetScrollHeight(int view) const {
   return view + static_cast<int>(std::min(content - view, kMaxScrollRange));
 }
 
-bool VirtualListBox::IsScrollMapped() const {
-  if (!vertical_bar_ || vertical_bar_->GetScrollRange() <= 0) return false;
+int64_t VirtualListBox::GetContentExcess() const {
   const RECT view = GetPaddingPos();
-  return GetContentHeight() - (view.bottom - view.top) > vertical_bar_->GetScrollRange();
+  return GetContentHeight() - (view.bottom - view.top);
 }
+
+bool VirtualListBox::IsScrollMapped() const { return GetContentExcess() > kMaxScrollRange; }
 
 int64_t VirtualListBox::GetContentOffset() const {
   if (!vertical_bar_) return 0;
   const int64_t position = vertical_bar_->GetScrollPos();
   if (!IsScrollMapped()) return position;
-  const RECT view = GetPaddingPos();
-  const int64_t excess = GetContentHeight() - (view.bottom - view.top);
-  const int64_t range = vertical_bar_->GetScrollRange();
+  // From the range the layout gives the bar, not the bar's own: after a change of the element
+  // count the bar keeps its old range until the next arrangement.
+  const int64_t excess = GetContentExcess();
+  const int64_t range = kMaxScrollRange;
   // excess * position / range without overflow: both factors of the rest are below 2^23.
   return excess / range * position + excess % range * position / range;
 }

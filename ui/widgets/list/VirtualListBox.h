@@ -81,7 +81,8 @@ class VirtualListBox : public ListBox {
   bool IsCurrent(const Pass& pass) const;
   // False when the pass has ended: nothing more may be bound in it.
   bool Bind(const Pass& pass, Control* item, int element);
-  // True while the scroll range is shorter than the content's excess over the view.
+  int64_t GetContentExcess() const;  // over the view
+  // True when the content's excess over the view is longer than the scroll range can be.
   bool IsScrollMapped() const;
   bool PlaceAndBind(const Pass& pass, int control, int64_t top, int element);
   // Places every control on its element around the view and binds it.

@@ -172,11 +172,15 @@ TEST_F(ComboTest, DestroyingTheComboClosesItsOpenPopup) {
   EXPECT_EQ(CountedItem::live, 0);
 }
 
-TEST_F(ComboTest, AddedItemsReceiveThePointer) {
+TEST_F(ComboTest, AddedItemsReceiveThePointerANullItemIsRefused) {
   auto* item = new CountedItem();
   item->SetAttribute(L"receivepointer", L"false");
-  combo_->Add(item);
+  EXPECT_TRUE(combo_->Add(item));
   EXPECT_TRUE(item->IsReceivePointer());
+  combo_->SelectItem(0);
+  EXPECT_FALSE(combo_->Add(nullptr));
+  EXPECT_EQ(combo_->GetCount(), 1);
+  EXPECT_EQ(combo_->GetCurSel(), 0);
 }
 
 TEST_F(ComboTest, RemovedItemsAreDeleted) {

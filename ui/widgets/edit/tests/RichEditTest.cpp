@@ -261,44 +261,82 @@ TEST_F(RichEditTest, RichPasteKeepsItsFormattingPlainPasteDoesNot) {
   }
 }
 
-TEST_F(RichEditTest, RichPasteHoldsTheMaximumLengthBetweenCharacters) {
-  const size_t limit = 32767;
-  const std::wstring face = L"\xD83D\xDE00";  // one character, two UTF-16 units
+// A rich edit gives every paste to the engine, which keeps its formatting; what the engine
+// takes past the maximum length is cut between characters. One undo gives back the text before
+// the paste, never the text past the limit, and a redo the cut paste.
+TEST_F(RichEditTest, RichPasteIsCutAtTheMaximumLengthAndUndoneInOneStep) {
+  const int limit = 32767;
+  const std::wstring nearly_full(limit - 3, L'x');
   struct Case {
     const char* name;
-    std::string rtf;
+    std::wstring text;
+    CHARRANGE selection;
+    std::string body;  // formatted bold
     std::wstring plain;
-    std::wstring tail;  // of the text afterwards
+    std::wstring expected;
   };
   const Case cases[] = {
-      // The plain text does not fit the room of 3: it goes in cut, without its format.
-      {"too long", "{\\rtf1\\ansi \\b abcdefgh\\b0}", L"abcdefgh", L"abc"},
-      // Formatted text longer than its plain form: the engine's excess is removed again,
-      // and the pair the cut would split goes whole.
-      {"longer than its plain form", "{\\rtf1\\ansi ab\\u-10179?\\u-8704?cd}", L"x", L"xab"},
-      {"formatted text above the bound", "{\\rtf1\\ansi " + std::string(3 << 20, 'r') + "}",
-       L"pq", L"xpq"},
+      {"longer than the room", nearly_full, {-1, -1}, "abcdefgh", L"abcdefgh", nearly_full + L"abc"},
+      // The cut would split the pair: it goes whole.
+      {"a pair at the cut", nearly_full, {-1, -1}, "ab\\u-10179?\\u-8704?cd", L"ab\xD83D\xDE00" L"cd",
+       nearly_full + L"ab"},
+      {"over a selection inside", nearly_full, {100, 200}, std::string(4096, 'r'),
+       std::wstring(4096, L'r'),
+       nearly_full.substr(0, 100) + std::wstring(103, L'r') + nearly_full.substr(200)},
+      {"over everything", L"hello", {0, -1}, std::string(limit + 100, 'a'),
+       std::wstring(limit + 100, L'a'), std::wstring(limit, L'a')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     Start({{L"rich", L"true"}, {L"autohscroll", L"true"}, {L"multiline", L"false"}});
-    edit_->SetText(std::wstring(limit - 3, L'x'));
-    CHARRANGE end = {-1, -1};
-    edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end), nullptr);
-    PutFormatted(c.rtf, c.plain);
-    const ULONGLONG start = GetTickCount64();
-    edit_->TxSendMessage(WM_PASTE, 0, 0, nullptr);
-    EXPECT_LT(GetTickCount64() - start, 2000u);
-    const std::wstring text = edit_->GetText();
-    EXPECT_LE(text.size(), limit);
-    EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail);
-    EXPECT_EQ(text.find(face.substr(0, 1)), std::wstring::npos);
-    // An undo never brings back what the limit cut.
-    edit_->TxSendMessage(EM_UNDO, 0, 0, nullptr);
-    EXPECT_LE(edit_->GetText().size(), limit);
+    edit_->SetText(c.text);
+    edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&c.selection), nullptr);
+    PutFormatted("{\\rtf1\\ansi \\b " + c.body + "\\b0}", c.plain);
+    {
+      HeldKeys keys({VK_CONTROL});
+      Send(kEventKeyDown, L'V');
+    }
+    EXPECT_EQ(edit_->GetText(), c.expected);
+    const LONG first = c.selection.cpMin < 0 ? static_cast<LONG>(c.text.size()) : c.selection.cpMin;
+    CHARRANGE pasted = {first, first + 1};
+    edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&pasted), nullptr);
+    CHARFORMAT2W format = {};
+    format.cbSize = sizeof(format);
+    edit_->TxSendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format), nullptr);
+    EXPECT_NE(format.dwEffects & CFE_BOLD, 0u);
+    struct Step {
+      int key;  // with Ctrl; 0: the message
+      UINT message;
+      const std::wstring& text;
+    };
+    for (const Step& step : {Step{'Z', 0, c.text}, Step{'Y', 0, c.expected},
+                             Step{0, EM_UNDO, c.text}, Step{0, EM_REDO, c.expected}}) {
+      if (step.key) {
+        HeldKeys keys({VK_CONTROL});
+        Send(kEventKeyDown, static_cast<wchar_t>(step.key));
+      } else {
+        edit_->TxSendMessage(step.message, 0, 0, nullptr);
+      }
+      EXPECT_EQ(edit_->GetText(), step.text) << "after " << (step.key ? step.key : step.message);
+    }
   }
+}
+
+// With room in the engine's history for one step only, the paste leaves it at its cut: an undo
+// then keeps the cut text.
+TEST_F(RichEditTest, AnUndoNeverBringsBackTextPastTheLimit) {
+  const std::wstring nearly_full(32767 - 3, L'x');
+  Start({{L"rich", L"true"}, {L"autohscroll", L"true"}, {L"multiline", L"false"}});
+  edit_->SetText(nearly_full);
+  edit_->TxSendMessage(EM_SETUNDOLIMIT, 1, 0, nullptr);
+  CHARRANGE end = {-1, -1};
+  edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end), nullptr);
+  PutFormatted("{\\rtf1\\ansi abcdefgh}", L"abcdefgh");
+  edit_->TxSendMessage(WM_PASTE, 0, 0, nullptr);
+  edit_->TxSendMessage(EM_UNDO, 0, 0, nullptr);
+  EXPECT_EQ(edit_->GetText(), nearly_full + L"abc");
 }
 
 TEST_F(RichEditTest, ASurrogatePairTypedOneShortOfTheLimitGoesInWholeOrNotAtAll) {

@@ -305,5 +305,65 @@ TEST_F(VirtualListWindow, TenMillionRowsDrawToTheLast) {
   }
 }
 
+// A list viewed at its end grows by a few rows and is refreshed: every row in view shows the
+// element its place means, after the repaint and after a wheel notch, and a click on a row
+// selects the control bound to that row's element.
+TEST_F(VirtualListWindow, RowsFollowTheScrollPositionAfterGrowthAtTheEnd) {
+  GlobalManager::AddTextColor(L"odd", L"#FFFF0000");
+  GlobalManager::AddTextColor(L"even", L"#FF0000FF");
+  constexpr int kHeight = 30;
+  constexpr int kAdded = 7;  // odd: a row off by it shows the other colour
+  for (int rows : {1000, 100000}) {
+    SCOPED_TRACE(testing::Message() << rows << " rows");
+    ColouredProvider provider(rows);
+    auto* list = new VirtualListBox();
+    list->EnableScrollBar(true, false);
+    list->SetDataProvider(&provider);
+    list->SetElementHeight(kHeight);
+    list->InitElement(40);
+    NativeTestWindow window;
+    HWND hwnd = window.CreateAt(RECT{0, 0, 200, 600}, false);
+    ASSERT_TRUE(hwnd);
+    window.AttachRoot(list);
+    window.ShowWindow(true, false);
+    ASSERT_TRUE(PumpUntil([&] { return !window.IsArrangeNeeded(); }));
+    list->SetScrollPosY(list->GetScrollRange().cy);
+    PumpFor(200);
+    provider.count += kAdded;
+    list->Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return !window.IsArrangeNeeded(); }));
+    PumpFor(200);
+    HDC dc = GetDC(hwnd);
+    auto expect_rows = [&](const char* when) {
+      SCOPED_TRACE(when);
+      const int64_t offset = list->GetContentOffset();
+      const int scroll = list->GetScrollPos().cy;
+      for (int i = 0; i < list->GetCount(); ++i) {
+        Control* control = list->GetItemAt(i);
+        const int top = control->GetPos().top - scroll;
+        if (top >= 600 || top + kHeight <= 0) continue;
+        EXPECT_EQ(top, provider.bound.at(control) * int64_t{kHeight} - offset);
+      }
+      for (int y : {5, 300, 595}) {
+        const int64_t row = (offset + y) / kHeight;
+        EXPECT_EQ(GetPixel(dc, 50, y), row % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << y;
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(50, y));
+        Control* selected = list->GetItemAt(list->GetCurSel());
+        ASSERT_NE(selected, nullptr) << y;
+        EXPECT_EQ(provider.bound.at(selected), row) << y;
+      }
+    };
+    expect_rows("after the refresh");
+    POINT screen = {50, 300};
+    ClientToScreen(hwnd, &screen);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    PumpFor(600);
+    expect_rows("after a wheel notch");
+    ReleaseDC(hwnd, dc);
+    DestroyWindow(hwnd);
+  }
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,0 +1,86 @@
+#include "ZipUnpack.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint64 kChunkBytes = 256 * 1024;
+
+// The sizes the entries state, together at most max_bytes.
+bool stated_sizes_fit(QuaZip &zip, qint64 max_bytes)
+{
+    quint64 room = quint64(max_bytes);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return false;
+        if (info.uncompressedSize > room) {
+            qDebug() << "zip entry" << info.name << "states more than the" << max_bytes << "bytes allowed";
+            return false;
+        }
+        room -= info.uncompressedSize;
+    }
+    return zip.getZipError() == UNZ_OK;
+}
+
+// Empty when the entry's name leads out of the folder.
+QString path_in(const QDir &folder, const QString &name)
+{
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
+    return path.startsWith(folder.absolutePath() + QLatin1Char('/')) ? path : QString();
+}
+
+// Copies the current entry to path; room is what may still be written. The headers may state
+// less than the entry holds: the bytes are counted as they come.
+bool copy_entry(QuaZip &zip, const QString &path, qint64 &room)
+{
+    QuaZipFile entry(&zip);
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !entry.open(QIODevice::ReadOnly)
+        || !file.open(QIODevice::WriteOnly))
+        return false;
+    for (QByteArray bytes = entry.read(kChunkBytes); !bytes.isEmpty(); bytes = entry.read(kChunkBytes)) {
+        room -= bytes.size();
+        if (room < 0) {
+            qDebug() << "zip entries give more than they state";
+            return false;
+        }
+        if (file.write(bytes) != bytes.size())
+            return false;
+    }
+    if (entry.getZipError() != UNZ_OK || !entry.atEnd())  // a read failed, or the data ended short
+        return false;
+    entry.close();  // checks the CRC
+    return entry.getZipError() == UNZ_OK && file.flush();
+}
+
+} // namespace
+
+bool unpack_zip(const QString &zip_path, const QString &folder, qint64 max_bytes)
+{
+    QuaZip zip(zip_path);
+    if (!zip.open(QuaZip::mdUnzip) || !stated_sizes_fit(zip, max_bytes))
+        return false;
+    const QDir target(folder);
+    if (!target.mkpath(QStringLiteral(".")))
+        return false;
+    qint64 room = max_bytes;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        const QString path = path_in(target, name);
+        if (path.isEmpty()) {
+            qDebug() << "zip entry" << name << "leads out of" << folder;
+            return false;
+        }
+        const bool written = name.endsWith(QLatin1Char('/')) ? QDir().mkpath(path) : copy_entry(zip, path, room);
+        if (!written)
+            return false;
+    }
+    return zip.getZipError() == UNZ_OK;
+}

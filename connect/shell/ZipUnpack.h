@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+// Unpacks the zip at zip_path into folder, which it makes, writing at most max_bytes in all.
+// False when the zip is broken, an entry fails its check, leads out of folder, or the entries
+// state or give more than max_bytes; what it wrote stays for the caller to remove.
+bool unpack_zip(const QString &zip_path, const QString &folder, qint64 max_bytes);
