@@ -12,9 +12,13 @@ namespace {
 
 constexpr qint64 kChunkBytes = 256 * 1024;
 
-// The sizes the entries state, together at most max_bytes.
+// At most kMaxZipEntries entries, whose stated sizes together are at most max_bytes.
 bool stated_sizes_fit(QuaZip &zip, qint64 max_bytes)
 {
+    if (zip.getEntriesCount() > kMaxZipEntries) {
+        qDebug() << "zip holds more than" << kMaxZipEntries << "entries";
+        return false;
+    }
     quint64 room = quint64(max_bytes);
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;

@@ -590,6 +590,10 @@ void UpdateTest::unpacking_stops_at_its_limit_data()
         << qint64(0);
     QTest::newRow("an entry giving more than it states")
         << stating_size(zip_of({{kInstaller121, QByteArray(2 * kUnpackLimit, '\0')}}), 1000) << false << qint64(kUnpackLimit);
+    QList<QPair<QString, QByteArray>> empty_files{{kInstaller121, "i"}};
+    while (empty_files.size() <= kMaxZipEntries)
+        empty_files.append({QStringLiteral("empty%1").arg(empty_files.size()), QByteArray()});
+    QTest::newRow("more entries than a package holds") << zip_of(empty_files) << false << qint64(0);
 }
 
 void UpdateTest::unpacking_stops_at_its_limit()
