@@ -69,6 +69,7 @@ AttributeListScope::AttributeListScope(const Control* target, const std::wstring
   }
   size_t& spent = applying.characters[target];
   if (characters > kMaxCharacters - spent) {
+    spent = kMaxCharacters;  // spent: the control's later lists are refused too
     Refuse(kBudget, what);
     return;
   }

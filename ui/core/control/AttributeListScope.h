@@ -3,8 +3,9 @@
 // others), when lists nest deeper than kMaxDepth (a long chain of classes would overflow the
 // stack), or when it would take its control past kMaxCharacters of lists within one outermost
 // application (classes that each name the next twice double at every level; one long class can
-// be named many times). An application is outermost when no list is being applied and no
-// AttributeListBatch is open. The first refusal of each kind within it writes one log line.
+// be named many times); from then on that control's lists are all refused. An application is
+// outermost when no list is being applied and no AttributeListBatch is open. The first refusal
+// of each kind within it writes one log line.
 #pragma once
 
 #include <cstddef>

@@ -93,10 +93,10 @@ TEST_F(Builder, ClassesAndEventListsThatLoopNestDeepOrDoubleAreBounded) {
       {"such classes in 63 class attributes of one control", doubling,
        LR"(<Control name="t" )" + Repeated(63, [](int) { return LR"(class="c0" )"; }) + L"/>", 7,
        -1, false},
-      // Half the budget each: the first is applied, the rest are not.
+      // Half the budget each: the first is applied, the rest are not, nor the short one after.
       {"a long class named 256 times by one control",
-       LongClass(AttributeListScope::kMaxCharacters / 2),
-       LR"(<Control name="t" class=")" + Repeated(256, [](int) { return L"long "; }) + LR"("/>)",
+       LongClass(AttributeListScope::kMaxCharacters / 2) + LR"(<Class name="w" width="9"/>)",
+       LR"(<Control name="t" class=")" + Repeated(256, [](int) { return L"long "; }) + LR"(w"/>)",
        7, -1, false},
       {"classes naming each other",
        LR"(<Class name="a" value="width=&quot;5&quot; class=&quot;b&quot;"/>
