@@ -18,8 +18,8 @@ class Control;
 class AttributeListScope {
  public:
   static constexpr size_t kMaxDepth = 32;
-  // The classes of an ordinary skin are a few hundred characters and a control names one or
-  // two: this is over a hundred times that, and still applied in milliseconds.
+  // The longest class of an ordinary skin is about 500 characters and a control names one or
+  // two: this is over sixty times that, and a control's worst case still takes milliseconds.
   static constexpr size_t kMaxCharacters = size_t{1} << 16;
 
   // `what` names the list in the log: `class "name"` or `attributes "list"`; `characters` is

@@ -1,6 +1,6 @@
 // The window builder: trees from skin XML with classes, includes and events, the resources of
 // "global.xml", the layout cache, the mended ownership and include limits, classes and event
-// lists that loop, nest deep or double, and a replay of the XML fuzz corpus.
+// lists that loop, nest deep, double or run long, and a replay of the XML fuzz corpus.
 #include <gtest/gtest.h>
 
 #include <filesystem>
