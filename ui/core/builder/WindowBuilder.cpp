@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/AttributeListScope.h"
 #include "image/ImageAttribute.h"
 #include "layout/Box.h"
 #include "system/DpiManager.h"
@@ -25,6 +26,13 @@ std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
   for (uint32_t i = 0; i < node.AttributeCount(); ++i)
     if (Is(node.AttributeName(i), name)) return node.AttributeValue(i);
   return std::wstring();
+}
+
+// The element's attributes, in order; the class lists they apply share one budget.
+void ApplyAttributes(const XmlNode& node, Control* control) {
+  const AttributeListBatch batch;
+  for (uint32_t i = 0; i < node.AttributeCount(); ++i)
+    control->SetAttribute(node.AttributeName(i), node.AttributeValue(i));
 }
 
 }  // namespace
@@ -221,8 +229,7 @@ Control* WindowBuilder::WalkChildren(XmlNode node, Control* parent, Window* wind
     Control* control = NewControl(tag);
     if (!control) continue;
     control->SetWindow(window);
-    for (uint32_t i = 0; i < child.AttributeCount(); ++i)
-      control->SetAttribute(child.AttributeName(i), child.AttributeValue(i));
+    ApplyAttributes(child, control);
     if (child.FirstChild().IsValid()) WalkChildren(child, control, window);
     if (parent) {
       auto* box = dynamic_cast<Box*>(parent);

@@ -12,15 +12,24 @@ namespace {
 
 enum Refusal { kLoop, kDepth, kBudget, kRefusals };
 
-// The lists being applied, innermost last, and what the outermost one has cost so far.
+// The lists being applied, innermost last, the batches open, and what the outermost
+// application has cost each control so far.
 struct Applying {
   std::vector<std::pair<const Control*, std::wstring>> stack;
-  std::unordered_map<const Control*, int> applications;
+  size_t batches = 0;
+  std::unordered_map<const Control*, size_t> characters;
   bool logged[kRefusals] = {};
 };
 
 Applying& Current() {
   static Applying applying;
+  return applying;
+}
+
+// The state, fresh when nothing is being applied: a new outermost application starts.
+Applying& Begin() {
+  Applying& applying = Current();
+  if (applying.stack.empty() && applying.batches == 0) applying = Applying();
   return applying;
 }
 
@@ -37,17 +46,18 @@ void Refuse(Refusal refusal, const std::wstring& what) {
                      std::to_wstring(AttributeListScope::kMaxDepth) + L" lists deep; ignored");
       break;
     default:
-      LogSkinProblem(what + L" and further lists ignored: one control took " +
-                     std::to_wstring(AttributeListScope::kMaxApplications) + L" lists at once");
+      LogSkinProblem(what + L" and further lists ignored: one control would take more than " +
+                     std::to_wstring(AttributeListScope::kMaxCharacters) +
+                     L" characters of lists at once");
       break;
   }
 }
 
 }  // namespace
 
-AttributeListScope::AttributeListScope(const Control* target, const std::wstring& what) {
-  Applying& applying = Current();
-  if (applying.stack.empty()) applying = Applying();
+AttributeListScope::AttributeListScope(const Control* target, const std::wstring& what,
+                                       size_t characters) {
+  Applying& applying = Begin();
   auto entry = std::make_pair(target, what);
   if (std::find(applying.stack.begin(), applying.stack.end(), entry) != applying.stack.end()) {
     Refuse(kLoop, what);
@@ -57,12 +67,13 @@ AttributeListScope::AttributeListScope(const Control* target, const std::wstring
     Refuse(kDepth, what);
     return;
   }
-  int& applications = applying.applications[target];
-  if (applications >= kMaxApplications) {
+  size_t& spent = applying.characters[target];
+  if (characters > kMaxCharacters - spent) {
+    spent = kMaxCharacters;  // spent: the control's later lists are refused too
     Refuse(kBudget, what);
     return;
   }
-  ++applications;
+  spent += characters;
   applying.stack.push_back(std::move(entry));
   entered_ = true;
 }
@@ -70,5 +81,9 @@ AttributeListScope::AttributeListScope(const Control* target, const std::wstring
 AttributeListScope::~AttributeListScope() {
   if (entered_) Current().stack.pop_back();
 }
+
+AttributeListBatch::AttributeListBatch() { ++Begin().batches; }
+
+AttributeListBatch::~AttributeListBatch() { --Current().batches; }
 
 }  // namespace ui

@@ -1,9 +1,11 @@
 // One class or event attribute list being applied to a control, on the UI thread. A list is
 // refused when it is met again inside itself (a class naming itself, directly or through
 // others), when lists nest deeper than kMaxDepth (a long chain of classes would overflow the
-// stack), or when its control has had kMaxApplications lists within the outermost one
-// (classes that each name the next twice double at every level). The first refusal of each
-// kind within an outermost list writes one log line.
+// stack), or when it would take its control past kMaxCharacters of lists within one outermost
+// application (classes that each name the next twice double at every level; one long class can
+// be named many times); from then on that control's lists are all refused. An application is
+// outermost when no list is being applied and no AttributeListBatch is open. The first refusal
+// of each kind within it writes one log line.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +18,13 @@ class Control;
 class AttributeListScope {
  public:
   static constexpr size_t kMaxDepth = 32;
-  static constexpr int kMaxApplications = 256;
+  // The longest class of an ordinary skin is about 500 characters and a control names one or
+  // two: this is over sixty times that, and a control's worst case still takes milliseconds.
+  static constexpr size_t kMaxCharacters = size_t{1} << 16;
 
-  // `what` names the list in the log: `class "name"` or `attributes "list"`.
-  AttributeListScope(const Control* target, const std::wstring& what);
+  // `what` names the list in the log: `class "name"` or `attributes "list"`; `characters` is
+  // the list's length.
+  AttributeListScope(const Control* target, const std::wstring& what, size_t characters);
   ~AttributeListScope();
   AttributeListScope(const AttributeListScope&) = delete;
   AttributeListScope& operator=(const AttributeListScope&) = delete;
@@ -28,6 +33,17 @@ class AttributeListScope {
 
  private:
   bool entered_ = false;
+};
+
+// While one is open, the lists applied join one outermost application and share its budget:
+// every class a control's class attribute names, or everything a skin element's attributes
+// apply.
+class AttributeListBatch {
+ public:
+  AttributeListBatch();
+  ~AttributeListBatch();
+  AttributeListBatch(const AttributeListBatch&) = delete;
+  AttributeListBatch& operator=(const AttributeListBatch&) = delete;
 };
 
 }  // namespace ui

@@ -469,12 +469,14 @@ bool Control::ButtonUp(EventArgs& args) {
 }
 
 void Control::SetClass(const std::wstring& names) {
+  const AttributeListBatch batch;
   for (const std::wstring& name : SplitString(names, L" ")) {
-    std::wstring list = GlobalManager::GetClassAttributes(name);
-    if (list.empty() && window_) list = window_->GetClassAttributes(name);
-    if (list.empty()) continue;
-    AttributeListScope scope(this, L"class \"" + name + L"\"");
-    if (scope.Entered()) ApplyAttributeList(list);
+    const std::wstring* list = &GlobalManager::GetClassAttributes(name);
+    if (list->empty() && window_) list = &window_->GetClassAttributes(name);
+    if (list->empty()) continue;
+    AttributeListScope scope(this, L"class \"" + name + L"\"", list->size());
+    // A copy, made only within the budget: what the list sets may register classes.
+    if (scope.Entered()) ApplyAttributeList(std::wstring(*list));
   }
 }
 
@@ -507,7 +509,7 @@ bool Control::ApplyAttributeListTo(const std::wstring& receiver, const std::wstr
     target = window_->FindControlByName(receiver);
   }
   if (!target) return true;
-  AttributeListScope scope(target, L"attributes \"" + list + L"\"");
+  AttributeListScope scope(target, L"attributes \"" + list + L"\"", list.size());
   if (scope.Entered()) target->ApplyAttributeList(list);
   return true;
 }

@@ -81,10 +81,11 @@ void GlobalManager::AddClass(const std::wstring& name, const std::wstring& attri
   State().classes[name] = attributes;
 }
 
-std::wstring GlobalManager::GetClassAttributes(const std::wstring& name) {
+const std::wstring& GlobalManager::GetClassAttributes(const std::wstring& name) {
+  static const std::wstring kNone;
   const auto& classes = State().classes;
   auto found = classes.find(name);
-  return found == classes.end() ? std::wstring() : found->second;
+  return found == classes.end() ? kNone : found->second;
 }
 
 }  // namespace ui

@@ -44,7 +44,8 @@ class GlobalManager {
   static Box* CreateBoxWithCache(const std::wstring& xml_path, const CreateControlCallback& callback);
 
   static void AddClass(const std::wstring& name, const std::wstring& attributes);
-  static std::wstring GetClassAttributes(const std::wstring& name);
+  // The list registered for `name`, or "": valid until the next AddClass.
+  static const std::wstring& GetClassAttributes(const std::wstring& name);
 
   // Resource archive.
   static bool IsUseZip();

@@ -1,6 +1,6 @@
 // The window builder: trees from skin XML with classes, includes and events, the resources of
 // "global.xml", the layout cache, the mended ownership and include limits, classes and event
-// lists that loop, nest deep or double, and a replay of the XML fuzz corpus.
+// lists that loop, nest deep, double or run long, and a replay of the XML fuzz corpus.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "ZipWriter.h"
 #include "archive/ZipApi.h"
 #include "builder/WindowBuilder.h"
+#include "control/AttributeListScope.h"
 #include "layout/Box.h"
 #include "resources/FontInfo.h"
 #include "system/SkinLimits.h"
@@ -86,6 +87,17 @@ TEST_F(Builder, ClassesAndEventListsThatLoopNestDeepOrDoubleAreBounded) {
       {"such classes applied by an event", doubling,
        LR"(<VBox name="t"><Event type="mousemove" receiver="t"
                applyattribute="class=&quot;c0&quot;"/></VBox>)", 7, -1, true},
+      {"such classes named 2,000 times by one control", doubling,
+       LR"(<Control name="t" class=")" + Repeated(2000, [](int) { return L"c0 "; }) + LR"("/>)",
+       7, -1, false},
+      {"such classes in 63 class attributes of one control", doubling,
+       LR"(<Control name="t" )" + Repeated(63, [](int) { return LR"(class="c0" )"; }) + L"/>", 7,
+       -1, false},
+      // Half the budget each: the first is applied, the rest are not, nor the short one after.
+      {"a long class named 256 times by one control",
+       LongClass(AttributeListScope::kMaxCharacters / 2) + LR"(<Class name="w" width="9"/>)",
+       LR"(<Control name="t" class=")" + Repeated(256, [](int) { return L"long "; }) + LR"(w"/>)",
+       7, -1, false},
       {"classes naming each other",
        LR"(<Class name="a" value="width=&quot;5&quot; class=&quot;b&quot;"/>
            <Class name="b" value="height=&quot;6&quot; class=&quot;a&quot;"/>)",
@@ -125,6 +137,36 @@ TEST_F(Builder, ClassesAndEventListsThatLoopNestDeepOrDoubleAreBounded) {
       EXPECT_EQ(target->GetFixedHeight(), test.height);
     }
   }
+}
+
+// Eight classes of a thousand characters, each naming one more: sixteen times the largest use
+// of the default skin, all applied without a log line.
+TEST_F(Builder, SeveralNestedClassesApplyEverything) {
+  const std::wstring padding(1000, L'x');
+  const std::wstring classes = Repeated(8, [&padding](int i) {
+    const std::wstring n = std::to_wstring(i);
+    return L"<Class name=\"a" + n + L"\" tooltiptext=\"" + padding + n + L"\" class=\"b" + n +
+           L"\"/><Class name=\"b" + n + L"\" height=\"" + n + L"\" dataid=\"" + padding + n +
+           L"\"/>";
+  });
+  const std::wstring names = Repeated(8, [](int i) { return L"a" + std::to_wstring(i) + L" "; });
+  int log_lines = 0;
+  const SkinLogSink previous = SetSkinLogSink([&log_lines](const std::wstring&) { ++log_lines; });
+  RecordingWindow window;
+  WindowBuilder builder;
+  auto* root = dynamic_cast<Box*>(builder.Create(L"<Window>" + classes +
+                                                     L"<VBox><Control name=\"t\" class=\"" +
+                                                     names + L"\"/></VBox></Window>",
+                                                 CreateControlCallback(), &window));
+  SetSkinLogSink(previous);
+  ASSERT_NE(root, nullptr);
+  window.AttachRoot(root);
+  Control* target = window.FindControlByName(L"t");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(log_lines, 0);
+  EXPECT_EQ(target->GetToolTipText(), padding + L"7");
+  EXPECT_EQ(target->GetDataId(), padding + L"7");
+  EXPECT_EQ(target->GetFixedHeight(), 7);
 }
 
 TEST_F(Builder, GlobalResourcesAndTheLayoutCache) {

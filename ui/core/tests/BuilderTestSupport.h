@@ -1,7 +1,8 @@
 // Shared pieces of the window-builder tests: a control that counts its live instances, a
-// fixture whose skin files come from a fresh folder, and hostile class chains.
+// fixture whose skin files come from a fresh folder, repeated text and hostile class chains.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "FileBytes.h"
@@ -22,6 +23,18 @@ class Counted : public Control {
 // The builder's callback for the "Counted" tag.
 inline Control* MakeCounted(const std::wstring& tag) {
   return tag == L"Counted" ? new Counted() : nullptr;
+}
+
+// `element(i)` for i in 0 .. count - 1, one after the other.
+inline std::wstring Repeated(int count, const std::function<std::wstring(int)>& element) {
+  std::wstring elements;
+  for (int i = 0; i < count; ++i) elements += element(i);
+  return elements;
+}
+
+// A `Class` element "long" that sets the width to 7 and a tooltip of `length` characters.
+inline std::wstring LongClass(size_t length) {
+  return LR"(<Class name="long" width="7" tooltiptext=")" + std::wstring(length, L'x') + LR"("/>)";
 }
 
 // `Class` elements c0 .. c<links - 1>, each naming the next one `names` times; the last one

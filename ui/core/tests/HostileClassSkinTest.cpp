@@ -1,7 +1,8 @@
 // Hostile skins about classes, names and option groups in real windows under Wine: chains of
-// classes, classes that double at every level (also through an event), thousands of selected
-// options, and windows of 100,000 named controls or options that are closed. Each case is
-// timed from the build to the window's deletion, with the growth of the process's peak commit.
+// classes, classes that double at every level (named many times by one control, or applied
+// through an event), thousands of selected options, and windows of 100,000 named controls or
+// options that are closed. Each case is timed from the build to the window's deletion, with
+// the growth of the process's peak commit.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -16,12 +17,6 @@
 
 namespace ui {
 namespace {
-
-std::wstring Repeated(int count, const std::function<std::wstring(int)>& element) {
-  std::wstring elements;
-  for (int i = 0; i < count; ++i) elements += element(i);
-  return elements;
-}
 
 class HostileClassSkins : public FrameworkStarted {};
 
@@ -39,6 +34,12 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
       {"a chain of 3,000 classes", ClassChain(3000, 1), LR"(<Control class="c0"/>)", nullptr,
        2000, true},
       {"classes naming the next twice, 40 deep", doubling, LR"(<Control class="c0"/>)", nullptr,
+       2000, true},
+      {"one control naming them 20,000 times", doubling,
+       LR"(<Control class=")" + Repeated(20000, [](int) { return L"c0 "; }) + LR"("/>)", nullptr,
+       2000, true},
+      {"a long class named 20,000 times", LongClass(1000000),
+       LR"(<Control class=")" + Repeated(20000, [](int) { return L"long "; }) + LR"("/>)", nullptr,
        2000, true},
       {"the same applied by an event", doubling,
        LR"(<VBox name="t"><Event type="mousemove" receiver="t" applyattribute="class=&quot;c0&quot;"/></VBox>)",

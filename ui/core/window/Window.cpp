@@ -271,9 +271,10 @@ void Window::SetResourcePath(const std::wstring& path) {
   if (!path.empty() && path.back() != L'\\' && path.back() != L'/') resource_path_ += L'\\';
 }
 
-std::wstring Window::GetClassAttributes(const std::wstring& name) const {
+const std::wstring& Window::GetClassAttributes(const std::wstring& name) const {
+  static const std::wstring kNone;
   auto found = classes_.find(name);
-  return found == classes_.end() ? std::wstring() : found->second;
+  return found == classes_.end() ? kNone : found->second;
 }
 
 void Window::SetText(const std::wstring& text_id) {

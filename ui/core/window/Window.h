@@ -81,7 +81,8 @@ class Window : public virtual base::SupportWeakCallback {
   void AddClass(const std::wstring& name, const std::wstring& attributes) {
     classes_[name] = attributes;
   }
-  std::wstring GetClassAttributes(const std::wstring& name) const;
+  // The list registered for `name`, or "": valid until the next AddClass.
+  const std::wstring& GetClassAttributes(const std::wstring& name) const;
   bool AddOptionGroup(const std::wstring& group, Control* control) {
     return option_groups_.Add(group, control);
   }
