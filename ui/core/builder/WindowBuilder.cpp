@@ -28,9 +28,10 @@ std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
   return std::wstring();
 }
 
-// The element's attributes, in order; the class lists they apply share one budget.
-void ApplyAttributes(const XmlNode& node, Control* control) {
-  const AttributeListBatch batch;
+// The element's attributes, in order; the class lists they apply share one budget, and the
+// build's.
+void ApplyAttributes(const XmlNode& node, Control* control, BuildListBudget* build) {
+  const AttributeListBatch batch(build);
   for (uint32_t i = 0; i < node.AttributeCount(); ++i)
     control->SetAttribute(node.AttributeName(i), node.AttributeValue(i));
 }
@@ -229,7 +230,7 @@ Control* WindowBuilder::WalkChildren(XmlNode node, Control* parent, Window* wind
     Control* control = NewControl(tag);
     if (!control) continue;
     control->SetWindow(window);
-    ApplyAttributes(child, control);
+    ApplyAttributes(child, control, &budget_->lists);
     if (child.FirstChild().IsValid()) WalkChildren(child, control, window);
     if (parent) {
       auto* box = dynamic_cast<Box*>(parent);

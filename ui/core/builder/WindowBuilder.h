@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "control/AttributeListScope.h"
 #include "markup/XmlMarkup.h"
 #include "resources/GlobalManager.h"
 
@@ -37,12 +38,13 @@ class WindowBuilder {
   static Control* CreateControlByClass(const std::wstring& class_name);
 
  private:
-  // What one build has inlined so far, shared with its nested builds.
+  // What one build has inlined and applied so far, shared with its nested builds.
   struct IncludeBudget {
     int depth = 0;
     int count = 0;
     size_t characters = 0;  // the document's and its includes'
     bool exhausted = false;
+    BuildListBudget lists;
   };
 
   bool Load(const std::wstring& source);

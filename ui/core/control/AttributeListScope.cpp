@@ -17,6 +17,7 @@ enum Refusal { kLoop, kDepth, kBudget, kRefusals };
 struct Applying {
   std::vector<std::pair<const Control*, std::wstring>> stack;
   size_t batches = 0;
+  BuildListBudget* build = nullptr;  // the window build's, while one applies
   std::unordered_map<const Control*, size_t> characters;
   bool logged[kRefusals] = {};
 };
@@ -73,6 +74,17 @@ AttributeListScope::AttributeListScope(const Control* target, const std::wstring
     Refuse(kBudget, what);
     return;
   }
+  BuildListBudget* build = applying.build;
+  if (build && characters > BuildListBudget::kMaxCharacters - build->spent) {
+    build->spent = BuildListBudget::kMaxCharacters;  // the build's later lists are refused too
+    if (!build->logged) {
+      build->logged = true;
+      LogSkinProblem(what + L" and further lists ignored: the window's build would take more than " +
+                     std::to_wstring(BuildListBudget::kMaxCharacters) + L" characters of lists");
+    }
+    return;
+  }
+  if (build) build->spent += characters;
   spent += characters;
   applying.stack.push_back(std::move(entry));
   entered_ = true;
@@ -82,7 +94,11 @@ AttributeListScope::~AttributeListScope() {
   if (entered_) Current().stack.pop_back();
 }
 
-AttributeListBatch::AttributeListBatch() { ++Begin().batches; }
+AttributeListBatch::AttributeListBatch(BuildListBudget* build) {
+  Applying& applying = Begin();
+  if (build && !applying.build) applying.build = build;
+  ++applying.batches;
+}
 
 AttributeListBatch::~AttributeListBatch() { --Current().batches; }
 

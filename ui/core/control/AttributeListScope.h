@@ -35,12 +35,22 @@ class AttributeListScope {
   bool entered_ = false;
 };
 
+// What the lists applied in one window build may cost over all its controls: a skin of many
+// controls, each within its own budget, would otherwise take minutes.
+struct BuildListBudget {
+  // The default skin's window applies some 6,000 characters of lists; this is a thousand
+  // times that.
+  static constexpr size_t kMaxCharacters = size_t{1} << 23;
+  size_t spent = 0;
+  bool logged = false;  // the one line for a spent budget is written
+};
+
 // While one is open, the lists applied join one outermost application and share its budget:
 // every class a control's class attribute names, or everything a skin element's attributes
-// apply.
+// apply. Opened by a window build, its lists also count against the build's budget.
 class AttributeListBatch {
  public:
-  AttributeListBatch();
+  explicit AttributeListBatch(BuildListBudget* build = nullptr);
   ~AttributeListBatch();
   AttributeListBatch(const AttributeListBatch&) = delete;
   AttributeListBatch& operator=(const AttributeListBatch&) = delete;
