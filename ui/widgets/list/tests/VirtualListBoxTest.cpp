@@ -252,23 +252,33 @@ class ColouredProvider : public FakeProvider {
 // the rows there are drawn where their offset puts them, the last one at the bottom.
 class VirtualListWindow : public FrameworkStarted {};
 
+// A list of the provider's rows, 40 controls of `height`, in a shown 200 x 600 window, arranged;
+// null when the window does not open or arrange.
+VirtualListBox* ShowList(ColouredProvider* provider, int height, NativeTestWindow* window) {
+  auto* list = new VirtualListBox();
+  list->EnableScrollBar(true, false);
+  list->SetDataProvider(provider);
+  list->SetElementHeight(height);
+  list->InitElement(40);
+  if (!window->CreateAt(RECT{0, 0, 200, 600}, false)) {
+    delete list;
+    return nullptr;
+  }
+  window->AttachRoot(list);
+  window->ShowWindow(true, false);
+  return PumpUntil([&] { return !window->IsArrangeNeeded(); }) ? list : nullptr;
+}
+
 TEST_F(VirtualListWindow, TenMillionRowsDrawToTheLast) {
   GlobalManager::AddTextColor(L"odd", L"#FFFF0000");
   GlobalManager::AddTextColor(L"even", L"#FF0000FF");
   constexpr int kRows = 10000000;
   for (int height : {24, 300}) {  // 240,000,000 and 3,000,000,000 pixels
     ColouredProvider provider(kRows);
-    auto* list = new VirtualListBox();
-    list->EnableScrollBar(true, false);
-    list->SetDataProvider(&provider);
-    list->SetElementHeight(height);
-    list->InitElement(40);
     NativeTestWindow window;
-    HWND hwnd = window.CreateAt(RECT{0, 0, 200, 600}, false);
-    ASSERT_TRUE(hwnd);
-    window.AttachRoot(list);
-    window.ShowWindow(true, false);
-    ASSERT_TRUE(PumpUntil([&] { return !window.IsArrangeNeeded(); })) << height;
+    VirtualListBox* list = ShowList(&provider, height, &window);
+    ASSERT_NE(list, nullptr) << height;
+    HWND hwnd = window.GetHWND();
     HDC dc = GetDC(hwnd);
     // The colour of the row at `y` in the view, from the list's content offset.
     auto expected = [&](int y) {
@@ -316,17 +326,10 @@ TEST_F(VirtualListWindow, RowsFollowTheScrollPositionAfterGrowthAtTheEnd) {
   for (int rows : {1000, 100000}) {
     SCOPED_TRACE(testing::Message() << rows << " rows");
     ColouredProvider provider(rows);
-    auto* list = new VirtualListBox();
-    list->EnableScrollBar(true, false);
-    list->SetDataProvider(&provider);
-    list->SetElementHeight(kHeight);
-    list->InitElement(40);
     NativeTestWindow window;
-    HWND hwnd = window.CreateAt(RECT{0, 0, 200, 600}, false);
-    ASSERT_TRUE(hwnd);
-    window.AttachRoot(list);
-    window.ShowWindow(true, false);
-    ASSERT_TRUE(PumpUntil([&] { return !window.IsArrangeNeeded(); }));
+    VirtualListBox* list = ShowList(&provider, kHeight, &window);
+    ASSERT_NE(list, nullptr);
+    HWND hwnd = window.GetHWND();
     list->SetScrollPosY(list->GetScrollRange().cy);
     PumpFor(200);
     provider.count += kAdded;
