@@ -15,7 +15,6 @@ HMODULE CurrentModule() {
 }  // namespace
 
 std::wstring ModuleFileName(HMODULE module) {
-  constexpr size_t kMaxPathChars = 32768;  // the longest path Windows knows
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));

@@ -34,6 +34,11 @@ TEST(ModuleFileName, IsTheWholePathOfAModuleInALongFolder) {
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(base::ModuleFileName(module), copy);
   FreeLibrary(module);
+  // The folders made, deepest first.
+  EXPECT_TRUE(DeleteFileW((L"\\\\?\\" + copy).c_str()));
+  const size_t made = 4 + base::DirectoryOfPath(self).size();  // where the first one starts
+  for (size_t cut = folder.size(); cut > made; cut = folder.rfind(L'\\', cut - 1))
+    EXPECT_TRUE(RemoveDirectoryW(folder.substr(0, cut).c_str())) << GetLastError();
 }
 
 struct CutCase {

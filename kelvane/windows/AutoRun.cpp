@@ -8,14 +8,12 @@
 
 namespace {
 
-constexpr DWORD kMaxPathChars = 32768;  // the longest path Windows knows
-
 // The Run value's text; empty when it is absent, not text or longer than any path.
 std::wstring StoredProgram(HKEY key) {
   DWORD size = 0;
   if (RegGetValueW(key, nullptr, CKelvaneDlg::kRunValue, RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
           ERROR_SUCCESS ||
-      size > kMaxPathChars * sizeof(wchar_t)) {
+      size > base::kMaxPathChars * sizeof(wchar_t)) {
     return std::wstring();
   }
   std::wstring stored(size / sizeof(wchar_t) + 1, L'\0');
