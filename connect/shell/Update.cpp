@@ -193,10 +193,18 @@ void Update::decide_body()
         return;
     }
     m_body = Body::Append;
+    // With the size unknown ("/*") the answer, asked for the rest, ends at <last>.
+    const int slash = range.indexOf('/');
     bool known = false;
-    const qint64 size = range.mid(range.indexOf('/') + 1).toLongLong(&known);
-    if (range.contains('/') && known)
+    const qint64 size = range.mid(slash + 1).toLongLong(&known);
+    if (slash >= 0 && known) {
         m_packageSize = size;
+        return;
+    }
+    const int dash = range.indexOf('-');
+    const qint64 last = range.mid(dash + 1, slash < 0 ? -1 : slash - dash - 1).toLongLong(&known);
+    if (known)
+        m_packageSize = last + 1;
 }
 
 // Before the first byte: an answer that states more than a package can be is not taken.
@@ -331,12 +339,18 @@ void Update::unpack_package()
     QDir(fresh).removeRecursively();  // left by a pass that did not end
     const bool whole = unpack_zip(m_packagePath, fresh, kMaxUnpackedBytes)
         && QFileInfo(QDir(fresh).filePath(installer_name_of(m_offered))).isFile();
-    if (!whole || !files.replace_unpack_folder()) {
+    if (!whole) {
         // Deleted, so that the next check downloads it again rather than retrying this file.
         qDebug() << "package" << m_packagePath << "does not unpack to" << installer_name_of(m_offered)
                  << "and is deleted";
         QDir(fresh).removeRecursively();
         QFile::remove(m_packagePath);
+        return;
+    }
+    if (!files.replace_unpack_folder()) {
+        // The package is good: the next check unpacks it again.
+        qDebug() << "package" << m_packagePath << "unpacked, but" << files.unpack_folder() << "could not be replaced";
+        QDir(fresh).removeRecursively();
         return;
     }
     qDebug() << "Get updatefile Finished.";

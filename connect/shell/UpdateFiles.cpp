@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -14,6 +15,7 @@ const QString kPackageName = QStringLiteral("TAVRI_CONNECT_PC.zip");
 const QString kRecordName = QStringLiteral("TAVRI_CONNECT_PC.zip.version");
 const QString kUnpackFolderName = QStringLiteral("TAVRI_CONNECT_PC");
 const QString kFreshUnpackFolderName = QStringLiteral("TAVRI_CONNECT_PC.new");
+const QString kOldUnpackFolderName = QStringLiteral("TAVRI_CONNECT_PC.old");
 constexpr qint64 kMaxRecordBytes = 1024;
 
 } // namespace
@@ -48,10 +50,21 @@ QString UpdateFiles::fresh_unpack_folder() const
     return path_of(kFreshUnpackFolderName);
 }
 
+// The old folder is set aside whole before the fresh one moves in, and put back when it can't:
+// a file of it that can't be removed (an installer running) never leaves it half gone.
 bool UpdateFiles::replace_unpack_folder() const
 {
-    QDir(unpack_folder()).removeRecursively();
-    return QDir().rename(fresh_unpack_folder(), unpack_folder());
+    const QString old = path_of(kOldUnpackFolderName);
+    QDir(old).removeRecursively();
+    QDir dir;
+    if (QFileInfo::exists(unpack_folder()) && !dir.rename(unpack_folder(), old))
+        return false;
+    if (!dir.rename(fresh_unpack_folder(), unpack_folder())) {
+        dir.rename(old, unpack_folder());
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
 }
 
 QString UpdateFiles::installer(int version) const
@@ -98,7 +111,11 @@ QString UpdateFiles::clean_up() const
 {
     if (read_record().version <= ProgramVersion::own_number())
         remove_download();
-    QDir(fresh_unpack_folder()).removeRecursively();  // left by a pass that did not end
+    // Left by a pass that did not end; an old folder set aside goes back if nothing replaced it.
+    QDir(fresh_unpack_folder()).removeRecursively();
+    if (!QFileInfo::exists(unpack_folder()))
+        QDir().rename(path_of(kOldUnpackFolderName), unpack_folder());
+    QDir(path_of(kOldUnpackFolderName)).removeRecursively();
     QString newest;
     // Earlier versions unpacked into the download folder itself.
     for (const QDir &folder : {QDir(m_folder), QDir(unpack_folder())})

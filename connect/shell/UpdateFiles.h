@@ -20,7 +20,8 @@ public:
     QString partial() const;
     QString unpack_folder() const;
     QString fresh_unpack_folder() const;
-    // Puts the fresh folder in the place of the unpack folder and what it held.
+    // Puts the fresh folder in the place of the unpack folder and what it held; false, with
+    // the unpack folder as it was, when it can't.
     bool replace_unpack_folder() const;
     // The installer of version where the package is unpacked.
     QString installer(int version) const;

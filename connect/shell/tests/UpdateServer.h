@@ -16,6 +16,7 @@ public:
         IgnoreRange,   // 200 with the whole package
         CutHalfway,    // 206, but the connection drops halfway through the body
         EndEarly,      // 206 stating no length, closed after half the body: no error to see
+        EndEarlyOfNoSize,  // the same, its range stating an end but no size ("/*")
         WrongRange,    // 206 from the start, whatever was asked
         NotFound,      // 404 with an error page
         ServerError,   // 500 with an error page
@@ -88,6 +89,7 @@ private:
         case PackageAnswer::HonourRange:
         case PackageAnswer::CutHalfway:
         case PackageAnswer::EndEarly:
+        case PackageAnswer::EndEarlyOfNoSize:
             break;
         }
         if (asked >= size)
@@ -96,9 +98,12 @@ private:
         const QByteArray rest = package.mid(int(asked));
         if (package_answer == PackageAnswer::HonourRange)
             return answer(socket, 206, rest, content_range(asked, size) + validator);
-        if (package_answer == PackageAnswer::EndEarly) {
-            socket->write("HTTP/1.1 206 Status\r\nConnection: close\r\n" + content_range(asked, size) + validator
-                          + "\r\n" + rest.left(rest.size() / 2));
+        if (package_answer == PackageAnswer::EndEarly || package_answer == PackageAnswer::EndEarlyOfNoSize) {
+            QByteArray range = content_range(asked, size);
+            if (package_answer == PackageAnswer::EndEarlyOfNoSize)
+                range.replace('/' + QByteArray::number(size), "/*");
+            socket->write("HTTP/1.1 206 Status\r\nConnection: close\r\n" + range + validator + "\r\n"
+                          + rest.left(rest.size() / 2));
             socket->disconnectFromHost();
             return;
         }

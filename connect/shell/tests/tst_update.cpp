@@ -211,6 +211,7 @@ private slots:
     void a_package_holding_user_color_ini_leaves_the_presets_alone();
     void a_complete_package_is_not_downloaded_again();
     void start_up_cleaning_keeps_only_what_is_newer();
+    void the_old_unpack_folder_stays_whole_until_replaced();
     void start_up_cleaning_covers_installers_of_the_old_layout();
     void a_package_that_does_not_unpack_is_downloaded_again_data();
     void a_package_that_does_not_unpack_is_downloaded_again();
@@ -278,6 +279,7 @@ void UpdateTest::an_interrupted_download_resumes_where_it_stopped_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("connection dropped") << int(UpdateServer::PackageAnswer::CutHalfway);
     QTest::newRow("short of the stated size") << int(UpdateServer::PackageAnswer::EndEarly);
+    QTest::newRow("short of its stated end, size unknown") << int(UpdateServer::PackageAnswer::EndEarlyOfNoSize);
 }
 
 void UpdateTest::an_interrupted_download_resumes_where_it_stopped()
@@ -504,6 +506,30 @@ void UpdateTest::a_complete_package_is_not_downloaded_again()
     QCOMPARE(read_file(pass.unpacked(kInstaller121)), installer_bytes());
 }
 
+void UpdateTest::the_old_unpack_folder_stays_whole_until_replaced()
+{
+    Pass pass;
+    const UpdateFiles files = pass.files();
+    const QString offered = pass.unpacked("TAVRI_CONNECT_PC_V1.2.0.exe");
+    QDir().mkpath(files.unpack_folder());
+    write_file(offered, "installer");
+    // No fresh folder can move in: the old one is put back.
+    QVERIFY(!files.replace_unpack_folder());
+    QCOMPARE(read_file(offered), QByteArray("installer"));
+
+    // A pass that ended with the old folder set aside and none in its place: it goes back.
+    const QString aside = pass.path("TAVRI_CONNECT_PC.old");
+    QVERIFY(QDir().rename(files.unpack_folder(), aside));
+    QCOMPARE(files.clean_up(), offered);
+    QVERIFY(!QFile::exists(aside));
+
+    // With a folder in its place, the one set aside goes.
+    QDir().mkpath(aside);
+    write_file(QDir(aside).filePath("TAVRI_CONNECT_PC_V1.1.5.exe"), "older");
+    QCOMPARE(files.clean_up(), offered);
+    QVERIFY(!QFile::exists(aside));
+}
+
 void UpdateTest::start_up_cleaning_keeps_only_what_is_newer()
 {
     Pass newer;
@@ -589,7 +615,7 @@ void UpdateTest::unpacking_stops_at_its_limit_data()
         << zip_of({{kInstaller121, QByteArray(1000, 'i')}, {"zeros.bin", QByteArray(kUnpackLimit, '\0')}}) << false
         << qint64(0);
     QTest::newRow("an entry giving more than it states")
-        << stating_size(zip_of({{kInstaller121, QByteArray(2 * kUnpackLimit, '\0')}}), 1000) << false << qint64(kUnpackLimit);
+        << stating_size(zip_of({{kInstaller121, QByteArray(2 * kUnpackLimit, '\0')}}), 1000) << false << qint64(1000);
     QList<QPair<QString, QByteArray>> empty_files{{kInstaller121, "i"}};
     while (empty_files.size() <= kMaxZipEntries)
         empty_files.append({QStringLiteral("empty%1").arg(empty_files.size()), QByteArray()});
@@ -622,10 +648,11 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data(
         << "HTTP/1.1 206 Partial\r\nContent-Range: bytes 1000-2147483647/2147483648\r\n"
            "Content-Length: 2147482648\r\n" + closes
         << qint64(1000) << qint64(32) * 1024 * 1024;
-    // Nothing stated: the bytes written reach the limit.
+    // No size stated, an end within the limit, more sent: the bytes written reach the limit.
     const qint64 resumed = limit - 96 * 1024 * 1024;
     QTest::newRow("206 of no stated size, past the limit")
-        << "HTTP/1.1 206 Partial\r\nContent-Range: bytes " + QByteArray::number(resumed) + "-9999999999/*\r\n" + closes
+        << "HTTP/1.1 206 Partial\r\nContent-Range: bytes " + QByteArray::number(resumed) + "-"
+               + QByteArray::number(limit - 1) + "/*\r\n" + closes
         << resumed << qint64(128) * 1024 * 1024;
 }
 
