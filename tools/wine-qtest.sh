@@ -7,20 +7,51 @@
 # Wine's console output does not
 # reach CTest: QtTest writes its log to a file, shown here. A crashing process can exit with
 # 0 under Wine, so the run passes only when the log ends with totals of no failure.
+# A program that wrote no log is reported with Wine's exit status and messages. It is started
+# once more only when Wine says it could not start it, so its own code never ran.
 set -uo pipefail
 : "${WINEPREFIX:?run the tests through tools/test.sh (WINEPREFIX is not set)}"
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+set_user_environment() { wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f >/dev/null 2>&1; }
+set_user_environment QT_QPA_PLATFORM offscreen
 # The offscreen platform reads the font files of one folder: WenQuanYi has Latin and Chinese.
-wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'Z:\usr\share\fonts\truetype\wqy' /f >/dev/null 2>&1
+set_user_environment QT_QPA_FONTDIR 'Z:\usr\share\fonts\truetype\wqy'
+# With no console window, as under Wine, Qt sends its messages to the debugger: what it says
+# before QtTest's log is open (a fatal error at start-up) goes to stderr instead.
+set_user_environment QT_FORCE_STDERR_LOGGING 1
+
+# Wine's own messages when it could not start a program.
+start_failure='^wine: (could not load kernel32|failed to (start|open|load start|create main module))'
 
 log=$(mktemp --suffix=.txt)
-trap 'rm -f "$log"' EXIT
-env LC_ALL=zh_CN.UTF-8 wine "$@" -o "Z:${log//\//\\},txt"
+messages=$(mktemp)
+trap 'rm -f "$log" "$messages"' EXIT
+
+run() {
+  : > "$log"
+  env LC_ALL=zh_CN.UTF-8 wine "$@" -o "Z:${log//\//\\},txt" 2>"$messages"
+}
+
+never_started() { [[ ! -s $log ]] && grep -Eq "$start_failure" "$messages"; }
+
+run "$@"
 status=$?
+if never_started; then
+  echo "wine-qtest: Wine could not start $1 (exit status $status): $(cat "$messages"); starting it once more" >&2
+  run "$@"
+  status=$?
+fi
 cat "$log"
-if (( status == 0 )) && ! grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$log"; then
+cat "$messages" >&2
+if [[ ! -s $log ]]; then
+  if never_started; then
+    echo "wine-qtest: Wine could not start $1 (exit status $status, its messages are above)" >&2
+  else
+    echo "wine-qtest: $1 ended before QtTest wrote its log (Wine's exit status $status; its and Wine's messages are above)" >&2
+  fi
+  (( status != 0 )) || status=1
+elif (( status == 0 )) && ! grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$log"; then
   echo "wine-qtest: $1 ended without QtTest's totals (crashed?)" >&2
   status=1
 fi
