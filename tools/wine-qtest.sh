@@ -4,14 +4,14 @@
 #   wine-qtest.sh PROGRAM [QTTEST ARGUMENTS...]
 # Wine passes no QT_* variables to Windows programs: the offscreen platform and its font folder
 # go into the prefix's user environment (a test that needs real windows passes "-platform windows").
-# Wine's console output does not
-# reach CTest: QtTest writes its log to a file, shown here. A crashing process can exit with
-# 0 under Wine, so the run passes only when the log ends with totals of no failure.
-# A program that wrote no log is reported with Wine's exit status and messages. It is started
-# once more only when Wine says it could not start it, so its own code never ran.
+# QtTest writes its log to a file, shown here. A crashing process can exit with 0 under Wine, so
+# the run passes only when the log ends with totals of no failure. A program that wrote no log
+# is reported with Wine's exit status and messages; it is started once more only when Wine says
+# it could not start it, so that none of its code ran.
 set -uo pipefail
 : "${WINEPREFIX:?run the tests through tools/test.sh (WINEPREFIX is not set)}"
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Wine's error messages (a DLL that failed to load, say) are kept: a run that passes has none.
+export WINEDEBUG=${WINEDEBUG:--all},err+all WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 set_user_environment() { wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f >/dev/null 2>&1; }
 set_user_environment QT_QPA_PLATFORM offscreen
@@ -21,8 +21,9 @@ set_user_environment QT_QPA_FONTDIR 'Z:\usr\share\fonts\truetype\wqy'
 # before QtTest's log is open (a fatal error at start-up) goes to stderr instead.
 set_user_environment QT_FORCE_STDERR_LOGGING 1
 
-# Wine's own messages when it could not start a program.
+# What Wine says when it ends a process before the program's entry point.
 start_failure='^wine: (could not load kernel32|failed to (start|open|load start|create main module))'
+start_failure+='|^([0-9a-f]+:)?err:module:LdrInitializeThunk (Importing|Initializing) dlls for .* failed'
 
 log=$(mktemp --suffix=.txt)
 messages=$(mktemp)
@@ -48,7 +49,8 @@ if [[ ! -s $log ]]; then
   if never_started; then
     echo "wine-qtest: Wine could not start $1 (exit status $status, its messages are above)" >&2
   else
-    echo "wine-qtest: $1 ended before QtTest wrote its log (Wine's exit status $status; its and Wine's messages are above)" >&2
+    echo "wine-qtest: $1 wrote no QtTest log and Wine reported no failed start: it ended before" \
+         "its log was open (exit status $status, $([[ -s $messages ]] && echo "messages above" || echo "no messages"))" >&2
   fi
   (( status != 0 )) || status=1
 elif (( status == 0 )) && ! grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$log"; then
