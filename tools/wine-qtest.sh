@@ -29,9 +29,18 @@ log=$(mktemp --suffix=.txt)
 messages=$(mktemp)
 trap 'rm -f "$log" "$messages"' EXIT
 
+# Runs the program once; what it and Wine say goes to stderr as it comes and into $messages.
 run() {
+  local copy copier status
   : > "$log"
-  env LC_ALL=zh_CN.UTF-8 wine "$@" -o "Z:${log//\//\\},txt" 2>"$messages"
+  exec {copy}> >(tee "$messages" >&2)
+  copier=$!
+  env LC_ALL=zh_CN.UTF-8 wine "$@" -o "Z:${log//\//\\},txt" 2>&"$copy" {copy}>&-
+  status=$?
+  exec {copy}>&-
+  # The copy ends once every holder of the pipe closed it (a helper Wine started may keep it).
+  for _ in $(seq 20); do kill -0 "$copier" 2>/dev/null || break; sleep 0.1; done
+  return $status
 }
 
 never_started() { [[ ! -s $log ]] && grep -Eq "$start_failure" "$messages"; }
@@ -39,12 +48,11 @@ never_started() { [[ ! -s $log ]] && grep -Eq "$start_failure" "$messages"; }
 run "$@"
 status=$?
 if never_started; then
-  echo "wine-qtest: Wine could not start $1 (exit status $status): $(cat "$messages"); starting it once more" >&2
+  echo "wine-qtest: Wine could not start $1 (exit status $status, its messages are above); starting it once more" >&2
   run "$@"
   status=$?
 fi
 cat "$log"
-cat "$messages" >&2
 if [[ ! -s $log ]]; then
   if never_started; then
     echo "wine-qtest: Wine could not start $1 (exit status $status, its messages are above)" >&2

@@ -51,7 +51,7 @@ while IFS='|' read -r fates passes runs expected; do
     failures=$((failures + 1))
   fi
 done <<'CASES'
-nostart,pass|pass|2|could not start nostart,pass (exit status 53): 0110:err:module:import_dll
+nostart,pass|pass|2|0110:err:module:import_dll^could not start nostart,pass (exit status 53, its messages are above); starting it once more
 fail,pass|fail|1|FAIL!  : T::works() the colour is off
 fatal,pass|fail|1|no platform could be initialized
 silent,pass|fail|1|ended before its log was open (exit status 53, no messages)
