@@ -21,9 +21,10 @@ set_user_environment QT_QPA_FONTDIR 'Z:\usr\share\fonts\truetype\wqy'
 # before QtTest's log is open (a fatal error at start-up) goes to stderr instead.
 set_user_environment QT_FORCE_STDERR_LOGGING 1
 
-# What Wine says when it ends a process before the program's entry point.
+# What Wine says when it ends a process before any of the program's code ran (its programs are
+# linked statically: the DLLs a process initialises first are Wine's).
 start_failure='^wine: (could not load kernel32|failed to (start|open|load start|create main module))'
-start_failure+='|^([0-9a-f]+:)?err:module:LdrInitializeThunk (Importing|Initializing) dlls for .* failed'
+start_failure+='|^([0-9a-f]+:)?err:module:LdrInitializeThunk (Importing dlls|Initializing (dlls|system dll)) for .* failed'
 
 log=$(mktemp --suffix=.txt)
 messages=$(mktemp)
