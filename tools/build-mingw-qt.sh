@@ -10,9 +10,8 @@ set -euo pipefail
 deps_prefix=${1:?usage: build-mingw-qt.sh DEPS_PREFIX}
 source "$(dirname "$0")/mingw-source-build.sh"
 
-# The dependency prefix stays while this build links it: its cache root is held shared.
-exec {deps_lock}>"$(dirname "$deps_prefix").lock"
-flock -s -w "$lock_wait_s" "$deps_lock" || { echo "$script_name: $deps_prefix stayed locked" >&2; exit 1; }
+# The dependency prefix stays while this build links it.
+hold_prefix "$deps_prefix" || { echo "$script_name: $deps_prefix is not a complete prefix" >&2; exit 1; }
 
 # hidapi and QuaZip find the MinGW zlib, this Qt and the OpenSSL it links.
 find_in_prefixes() {

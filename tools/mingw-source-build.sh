@@ -6,6 +6,7 @@ triple=x86_64-w64-mingw32
 jobs=$(nproc)
 script_name=$(basename "$0" .sh)
 lock_wait_s=${ORVANE_CACHE_LOCK_WAIT:-7200}  # a cold Qt build takes about an hour on two cores
+source "$(dirname "${BASH_SOURCE[0]}")/mingw-prefix-hold.sh"
 
 # The packages whose files the cross builds compile and link with.
 toolchain_packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -31,8 +32,8 @@ cross_settings() {
 }
 
 # Builds into one cache root take turns, holding "<root>.lock" (beside the root, whose other
-# entries close_prefix removes): a prefix is never emptied, marked complete or retired while
-# another build writes into it. Looking up a complete prefix takes the lock shared.
+# unheld entries close_prefix removes): a prefix is never emptied, marked complete or retired
+# while another build writes into it. Looking up a complete prefix takes the lock shared.
 lock_cache_root() { # lock_cache_root -s|-x
   mkdir -p "$cache_root"
   [[ -n ${cache_lock:-} ]] || exec {cache_lock}>"$cache_root.lock"
@@ -87,10 +88,11 @@ print_if_complete() {
   fi
 }
 
-# Marks the prefix complete, removes the other entries of the cache root, prints the prefix.
+# Marks the prefix complete, removes the other entries of the cache root that no build holds,
+# prints the prefix.
 close_prefix() {
   printf '%s\n' "$key" > "$prefix/.complete"
-  find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$hash" -exec rm -rf {} +
+  remove_unheld_prefixes "$cache_root" "$hash"
   echo "$prefix"
 }
 

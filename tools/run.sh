@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/build-trees.sh
+source tools/mingw-prefix-hold.sh
 
 program=${1:-kelvane}
 case $program in
@@ -29,12 +30,13 @@ case $program in
 esac
 
 bash tools/setup-system.sh
-deps_prefix=""
-[[ $program == connect ]] || deps_prefix=$(bash tools/build-mingw-deps.sh | tail -n 1)
+# The prefixes stay held while the build uses them.
+[[ $program == connect ]] || hold_built_prefix deps_prefix bash tools/build-mingw-deps.sh
 case $program in
   connect) build_native_tree ;;
   connect-windows*)
-    build_connect_windows_tree "$deps_prefix" "$(bash tools/build-mingw-qt.sh "$deps_prefix" | tail -n 1)" ;;
+    hold_built_prefix qt_prefix bash tools/build-mingw-qt.sh "$deps_prefix"
+    build_connect_windows_tree "$deps_prefix" "$qt_prefix" ;;
   *) build_windows_tree "$deps_prefix" ;;
 esac
 

@@ -3,11 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/build-trees.sh
+source tools/mingw-prefix-hold.sh
 
 start=$SECONDS
 bash tools/setup-system.sh
-deps_prefix=$(bash tools/build-mingw-deps.sh | tail -n 1)
-qt_prefix=$(bash tools/build-mingw-qt.sh "$deps_prefix" | tail -n 1)
+# The prefixes stay held until the tests have run.
+hold_built_prefix deps_prefix bash tools/build-mingw-deps.sh
+hold_built_prefix qt_prefix bash tools/build-mingw-qt.sh "$deps_prefix"
 setup_time=$((SECONDS - start))
 
 start=$SECONDS
