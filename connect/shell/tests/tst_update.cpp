@@ -649,11 +649,11 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data(
            "Content-Length: 2147482648\r\n" + closes
         << qint64(1000) << qint64(32) * 1024 * 1024;
     // No size stated, an end within the limit, more sent: the bytes written reach the limit.
-    const qint64 resumed = limit - 96 * 1024 * 1024;
+    const qint64 resumed = limit - 16 * 1024 * 1024;
     QTest::newRow("206 of no stated size, past the limit")
         << "HTTP/1.1 206 Partial\r\nContent-Range: bytes " + QByteArray::number(resumed) + "-"
                + QByteArray::number(limit - 1) + "/*\r\n" + closes
-        << resumed << qint64(128) * 1024 * 1024;
+        << resumed << qint64(48) * 1024 * 1024;
 }
 
 // Nothing of it is kept: a partial file would only be resumed at every start.
@@ -672,7 +672,7 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
     QVERIFY(pass.run(2, server.url()).isEmpty());
     QVERIFY2(memory.growth() < 32 * 1024 * 1024, qPrintable(QString::number(memory.growth())));
     QVERIFY2(server.flooded() < most_flooded, qPrintable(QString::number(server.flooded())));
-    QVERIFY(!captured_log.filter("package refused").isEmpty());
+    QVERIFY2(!captured_log.filter("package refused").isEmpty(), qPrintable(captured_log.join(QLatin1Char('\n'))));
     QVERIFY(!QFile::exists(pass.partial()));
     QVERIFY(!QFile::exists(pass.path("TAVRI_CONNECT_PC.zip")));
 }
