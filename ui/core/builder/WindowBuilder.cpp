@@ -30,7 +30,7 @@ std::wstring Attribute(const XmlNode& node, const wchar_t* name) {
 
 // The element's attributes, in order; the class lists they apply share one budget, and the
 // build's.
-void ApplyAttributes(const XmlNode& node, Control* control, BuildListBudget* build) {
+void ApplyAttributes(const XmlNode& node, Control* control, SharedListBudget* build) {
   const AttributeListBatch batch(build);
   for (uint32_t i = 0; i < node.AttributeCount(); ++i)
     control->SetAttribute(node.AttributeName(i), node.AttributeValue(i));

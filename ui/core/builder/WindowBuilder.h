@@ -44,7 +44,7 @@ class WindowBuilder {
     int count = 0;
     size_t characters = 0;  // the document's and its includes'
     bool exhausted = false;
-    BuildListBudget lists;
+    SharedListBudget lists;
   };
 
   bool Load(const std::wstring& source);

@@ -17,7 +17,7 @@ enum Refusal { kLoop, kDepth, kBudget, kRefusals };
 struct Applying {
   std::vector<std::pair<const Control*, std::wstring>> stack;
   size_t batches = 0;
-  BuildListBudget* build = nullptr;  // the window build's, while one applies
+  SharedListBudget* shared = nullptr;  // a build's or an event's, while one applies
   std::unordered_map<const Control*, size_t> characters;
   bool logged[kRefusals] = {};
 };
@@ -74,17 +74,17 @@ AttributeListScope::AttributeListScope(const Control* target, const std::wstring
     Refuse(kBudget, what);
     return;
   }
-  BuildListBudget* build = applying.build;
-  if (build && characters > BuildListBudget::kMaxCharacters - build->spent) {
-    build->spent = BuildListBudget::kMaxCharacters;  // the build's later lists are refused too
-    if (!build->logged) {
-      build->logged = true;
-      LogSkinProblem(what + L" and further lists ignored: the window's build would take more than " +
-                     std::to_wstring(BuildListBudget::kMaxCharacters) + L" characters of lists");
+  SharedListBudget* shared = applying.shared;
+  if (shared && characters > SharedListBudget::kMaxCharacters - shared->spent) {
+    shared->spent = SharedListBudget::kMaxCharacters;  // its later lists are refused too
+    if (!shared->logged) {
+      shared->logged = true;
+      LogSkinProblem(what + L" and further lists ignored: one build or event would take more than " +
+                     std::to_wstring(SharedListBudget::kMaxCharacters) + L" characters of lists");
     }
     return;
   }
-  if (build) build->spent += characters;
+  if (shared) shared->spent += characters;
   spent += characters;
   applying.stack.push_back(std::move(entry));
   entered_ = true;
@@ -94,12 +94,19 @@ AttributeListScope::~AttributeListScope() {
   if (entered_) Current().stack.pop_back();
 }
 
-AttributeListBatch::AttributeListBatch(BuildListBudget* build) {
+AttributeListBatch::AttributeListBatch(SharedListBudget* shared) {
   Applying& applying = Begin();
-  if (build && !applying.build) applying.build = build;
+  if (shared && !applying.shared) {
+    applying.shared = shared;
+    holds_shared_ = true;
+  }
   ++applying.batches;
 }
 
-AttributeListBatch::~AttributeListBatch() { --Current().batches; }
+AttributeListBatch::~AttributeListBatch() {
+  Applying& applying = Current();
+  if (holds_shared_) applying.shared = nullptr;  // the budget goes with its owner
+  --applying.batches;
+}
 
 }  // namespace ui

@@ -35,9 +35,10 @@ class AttributeListScope {
   bool entered_ = false;
 };
 
-// What the lists applied in one window build may cost over all its controls: a skin of many
-// controls, each within its own budget, would otherwise take minutes.
-struct BuildListBudget {
+// What the lists applied in one window build, or by the skin's handlers of one event, may cost
+// over all their controls: many controls, or many receivers, each within its own budget, would
+// otherwise take minutes.
+struct SharedListBudget {
   // The default skin's window applies some 6,000 characters of lists; this is a thousand
   // times that.
   static constexpr size_t kMaxCharacters = size_t{1} << 23;
@@ -47,13 +48,17 @@ struct BuildListBudget {
 
 // While one is open, the lists applied join one outermost application and share its budget:
 // every class a control's class attribute names, or everything a skin element's attributes
-// apply. Opened by a window build, its lists also count against the build's budget.
+// apply. Opened with a shared budget, its lists also count against it, unless an open batch
+// has one already.
 class AttributeListBatch {
  public:
-  explicit AttributeListBatch(BuildListBudget* build = nullptr);
+  explicit AttributeListBatch(SharedListBudget* shared = nullptr);
   ~AttributeListBatch();
   AttributeListBatch(const AttributeListBatch&) = delete;
   AttributeListBatch& operator=(const AttributeListBatch&) = delete;
+
+ private:
+  bool holds_shared_ = false;  // the shared budget in force is this batch's
 };
 
 }  // namespace ui

@@ -335,7 +335,7 @@ void Control::HandleMessageTemplate(EventArgs& args) {
   bool result = true;
   if (!RunHandlerLists(event_map_, &args, result, alive)) return;
   if (!result) return;
-  if (!RunHandlerLists(xml_event_map_, &args, result, alive)) return;
+  if (!RunSkinHandlerLists(xml_event_map_, &args, result, alive)) return;
   if (result) HandleMessage(args);
 }
 

@@ -1,5 +1,7 @@
 #include "control/EventArgs.h"
 
+#include "control/AttributeListScope.h"
+
 namespace ui {
 
 EventType EventNameToType(const std::wstring& name) {
@@ -66,6 +68,13 @@ bool RunHandlerLists(const EventMap& map, EventArgs* args, bool& result,
   }
   if (ran) result = outcome;
   return true;
+}
+
+bool RunSkinHandlerLists(const EventMap& map, EventArgs* args, bool& result,
+                         const std::function<bool()>& alive) {
+  SharedListBudget budget;
+  const AttributeListBatch batch(&budget);
+  return RunHandlerLists(map, args, result, alive);
 }
 
 }  // namespace ui

@@ -84,5 +84,8 @@ void AttachHandler(EventMap& map, int type, const EventCallback& handler);
 // when `alive` reports the owner gone after a list.
 bool RunHandlerLists(const EventMap& map, EventArgs* args, bool& result,
                      const std::function<bool()>& alive);
+// The same for the skin's handlers: the attribute lists one run applies share one budget.
+bool RunSkinHandlerLists(const EventMap& map, EventArgs* args, bool& result,
+                         const std::function<bool()>& alive);
 
 }  // namespace ui

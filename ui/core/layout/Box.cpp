@@ -114,11 +114,11 @@ void Box::HandleMessageTemplate(EventArgs& args) {
   bool result = true;
   if (args.pSender == this) {
     if (!RunHandlerLists(event_map_, &args, result, alive)) return;
-    if (result && !RunHandlerLists(xml_event_map_, &args, result, alive)) return;
+    if (result && !RunSkinHandlerLists(xml_event_map_, &args, result, alive)) return;
   }
   // Code-attached bubbled handlers see every event, own or bubbled, whatever came before.
   if (!RunHandlerLists(bubbled_event_map_, &args, result, alive)) return;
-  if (result && !RunHandlerLists(xml_bubbled_event_map_, &args, result, alive)) return;
+  if (result && !RunSkinHandlerLists(xml_bubbled_event_map_, &args, result, alive)) return;
   if (result) HandleMessage(args);
 }
 

@@ -1,8 +1,8 @@
 // Hostile skins about classes, names and option groups in real windows under Wine: chains of
 // classes, classes that double at every level (named many times by one control, or applied
-// through an event), a long class on many controls, thousands of selected options, and windows
-// of 100,000 named controls or options that are closed. Each case is timed from the build to the window's deletion, with
-// the growth of the process's peak commit.
+// through an event), a long class on many controls or receivers, thousands of selected options,
+// and windows of 100,000 named controls or options that are closed. Each case is timed from the
+// build to the window's deletion, with the growth of the process's peak commit.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -45,6 +45,11 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
        Repeated(20000, [](int) { return L"<Control class=\"long\"/>"; }), nullptr, 2000, true},
       {"the same applied by an event", doubling,
        LR"(<VBox name="t"><Event type="mousemove" receiver="t" applyattribute="class=&quot;c0&quot;"/></VBox>)",
+       [](Window* window) { SendMessageW(window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); },
+       2000, true},
+      {"a long class on 100,000 event receivers", LongClass(60000),
+       LR"(<VBox name="t"><Event type="mousemove" receiver=")" +
+           Repeated(100000, [](int) { return L"t "; }) + LR"(" applyattribute="class=&quot;long&quot;"/></VBox>)",
        [](Window* window) { SendMessageW(window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); },
        2000, true},
       {"2,000 selected options", L"",

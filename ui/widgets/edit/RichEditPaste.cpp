@@ -68,8 +68,11 @@ LRESULT RichEdit::StepHistory(UINT message) {
   const LRESULT done = SendToEngine(message, 0, 0);
   // Only the text between a paste and its cut is longer than the limit: the step goes on to
   // the text before the paste (undo) or after the cut (redo).
-  if (done && TextLength() > max_length_ && !SendToEngine(message, 0, 0))
-    SendToEngine(message == EM_REDO ? EM_UNDO : EM_REDO, 0, 0);  // the paste left the history
+  if (done && TextLength() > max_length_ && !SendToEngine(message, 0, 0)) {
+    // The paste left the history: back to the cut text, with nothing left to step over.
+    SendToEngine(message == EM_REDO ? EM_UNDO : EM_REDO, 0, 0);
+    SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+  }
   return done;
 }
 

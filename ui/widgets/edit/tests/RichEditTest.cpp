@@ -337,6 +337,10 @@ TEST_F(RichEditTest, AnUndoNeverBringsBackTextPastTheLimit) {
   edit_->TxSendMessage(WM_PASTE, 0, 0, nullptr);
   edit_->TxSendMessage(EM_UNDO, 0, 0, nullptr);
   EXPECT_EQ(edit_->GetText(), nearly_full + L"abc");
+  // Nothing left that an undo could step to.
+  LRESULT can_undo = 1;
+  edit_->TxSendMessage(EM_CANUNDO, 0, 0, &can_undo);
+  EXPECT_EQ(can_undo, 0);
 }
 
 TEST_F(RichEditTest, ASurrogatePairTypedOneShortOfTheLimitGoesInWholeOrNotAtAll) {
