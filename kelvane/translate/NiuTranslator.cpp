@@ -13,6 +13,7 @@
 #include "JsonText.h"
 #include "RequestSigning.h"
 #include "TraceMessage.h"
+#include "UnknownRootDeferral.h"
 #include "tessik/TessikService.h"
 
 namespace {
@@ -60,12 +61,15 @@ void CNiuTranslator::SetEndpoint(const std::string& host, int port) {
 
 void CNiuTranslator::SetCaCertPath(const std::string& path) { caCertPath_ = path; }
 
+void CNiuTranslator::SetSystemTrust(ServerTrust trust) { systemTrust_ = std::move(trust); }
+
 void CNiuTranslator::SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
 bool CNiuTranslator::Translate(const std::string& text, std::string& result) {
   auto client = std::make_unique<httplib::SSLClient>(host_, port_);
   client->enable_server_certificate_verification(true);
   if (!caCertPath_.empty()) client->set_ca_cert_path(caCertPath_.c_str());
+  DeferUnknownRoots(client->ssl_context(), host_, systemTrust_);
   client->set_connection_timeout(timeout_);
   client->set_read_timeout(timeout_);
   client->set_write_timeout(timeout_);

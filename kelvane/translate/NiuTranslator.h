@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "WindowsServerTrust.h"
+
 namespace httplib {
 struct Request;
 }
@@ -30,9 +32,11 @@ class CNiuTranslator {
   void SetLanguages(const std::string& from, const std::string& to);
 
   // The server and how it is trusted. An empty CA path uses the system's certificates;
-  // the server certificate is always verified.
+  // the server certificate is always verified. A chain whose issuer is not among them is
+  // judged by the system's trust, Windows' chain engine unless set otherwise.
   void SetEndpoint(const std::string& host, int port);
   void SetCaCertPath(const std::string& path);
+  void SetSystemTrust(ServerTrust trust);
   void SetTimeout(std::chrono::milliseconds timeout);
 
  private:
@@ -49,5 +53,6 @@ class CNiuTranslator {
   std::string host_ = kDefaultHost;
   int port_ = kDefaultPort;
   std::string caCertPath_;
+  ServerTrust systemTrust_ = WindowsTrustsServer;
   std::chrono::milliseconds timeout_ = kDefaultTimeout;
 };

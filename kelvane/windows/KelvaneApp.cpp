@@ -11,6 +11,7 @@
 #include "mfc/AfxShellManager.h"
 #include "mfc/AfxVisualManager.h"
 #include "skivra/Skivra.h"
+#include "tessik/TessikService.h"
 
 CKelvaneApp theApp;
 
@@ -19,6 +20,10 @@ std::vector<CWinApp::CommandEntry> CKelvaneApp::GetCommandMap() const {
 }
 
 BOOL CKelvaneApp::InitInstance() {
+  // The speech SDK's "work_dir = ." means the program's folder, wherever it was started from
+  // (the Run key starts it in the system folder).
+  wchar_t folder[MAX_PATH] = L"";
+  if (CTessikService::GetWorkDirectory(folder, MAX_PATH)) SetCurrentDirectoryW(folder);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   CWinApp::InitInstance();

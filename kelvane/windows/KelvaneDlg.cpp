@@ -73,6 +73,8 @@ BOOL CKelvaneDlg::OnInitDialog() {
 
   ShowTrayIcon(1);
   SetWindowText(kMainWindowTitle);
+  // The settings tool's notice only, also when it runs unelevated and this program elevated.
+  ChangeWindowMessageFilterEx(m_hWnd, WM_SETTINGS_CHANGED, MSGFLT_ALLOW, nullptr);
   m_trace.Create(IDD_TRACE_DIALOG, nullptr);
   m_trace.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   TraceMessage(kTraceDebug, L"Start Trace");
@@ -106,6 +108,10 @@ int CKelvaneDlg::OnCreate(LPCREATESTRUCTW create) {
 }
 
 LRESULT CKelvaneDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TaskbarCreatedMessage()) {
+    OnTaskbarCreated();
+    return 0;
+  }
   switch (message) {
     case WM_TRAY_NOTIFY:
       OnTrayNotify(lParam);

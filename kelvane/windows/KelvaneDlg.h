@@ -124,6 +124,8 @@ class CKelvaneDlg : public CSkinDialog, public IIMEServiceOwner {
   void ShowStatusLine(COLORREF color, const wchar_t* text);
 
   // Tray.
+  static UINT TaskbarCreatedMessage();
+  void OnTaskbarCreated();
   void OnTrayNotify(LPARAM mouseMessage);
   void ShowTrayMenu();
   void StartSettingsTool();
@@ -133,6 +135,7 @@ class CKelvaneDlg : public CSkinDialog, public IIMEServiceOwner {
   HICON m_hIcon;
   CDlgTrace m_trace;
   NOTIFYICONDATAW m_tray{};
+  bool m_trayWanted = false;  // added and not deleted since: a new taskbar gets it again
   CInputStatistics m_statistics;
   CAIAnimate m_aiAnimate;
   CWaveGraph m_spectrum;

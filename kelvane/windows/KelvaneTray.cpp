@@ -17,7 +17,8 @@ constexpr int kLowestFilter = -1;
 }  // namespace
 
 void CKelvaneDlg::ShowTrayIcon(int add) {
-  if (add != 1) {
+  m_trayWanted = add == 1;
+  if (!m_trayWanted) {
     Shell_NotifyIconW(NIM_DELETE, &m_tray);
     return;
   }
@@ -30,6 +31,17 @@ void CKelvaneDlg::ShowTrayIcon(int add) {
   m_tray.hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_TRAY_ONLINE));
   wcscpy_s(m_tray.szTip, L"AI语音识别输入法");
   Shell_NotifyIconW(NIM_ADD, &m_tray);
+}
+
+UINT CKelvaneDlg::TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+void CKelvaneDlg::OnTaskbarCreated() {
+  // A new taskbar holds none of the old one's icons; an add that failed before it came is
+  // made now too.
+  if (m_trayWanted) Shell_NotifyIconW(NIM_ADD, &m_tray);
 }
 
 void CKelvaneDlg::OnTrayNotify(LPARAM mouseMessage) {
@@ -79,6 +91,8 @@ void CKelvaneDlg::ShowTrayMenu() {
   POINT cursor{};
   GetCursorPos(&cursor);
   menu.TrackPopupMenu(cursor.x, cursor.y, this);
+  // Forces the switch back, without which the next tray menu may vanish as it opens.
+  PostMessage(WM_NULL);
 }
 
 void CKelvaneDlg::OnTrayCommand(UINT id) {

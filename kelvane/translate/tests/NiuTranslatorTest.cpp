@@ -5,6 +5,7 @@
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/pem.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "TestEvent.h"
 #include "TraceCapture.h"
 #include "TranslationServer.h"
+#include "WindowsServerTrust.h"
 
 namespace {
 
@@ -68,6 +70,20 @@ long long SecondsFromNow(const std::string& date) {
   std::istringstream(date) >> std::get_time(&parsed, "%a, %d %b %Y %H:%M:%S GMT");
   if (parsed.tm_year == 0) return 1LL << 40;
   return std::llabs(static_cast<long long>(_mkgmtime(&parsed) - std::time(nullptr)));
+}
+
+// The DER bytes of the certificate in the PEM file.
+std::string DerOf(const std::string& pemPath) {
+  FILE* file = std::fopen(pemPath.c_str(), "rb");
+  if (file == nullptr) return std::string();
+  X509* certificate = PEM_read_X509(file, nullptr, nullptr, nullptr);
+  std::fclose(file);
+  unsigned char* der = nullptr;
+  const int size = i2d_X509(certificate, &der);
+  std::string bytes(reinterpret_cast<char*>(der), size > 0 ? size : 0);
+  OPENSSL_free(der);
+  X509_free(certificate);
+  return bytes;
 }
 
 // A loopback port that nothing listens on.
@@ -310,6 +326,61 @@ TEST_F(NiuTranslatorTest, UnreachableSlowOrUntrustedServersFail) {
   EXPECT_EQ(result, "unchanged");
   EXPECT_EQ(trace_.Count(L"CNiuTranslator Fail to post tranlate request"), 3);
   EXPECT_EQ(server_.Requests().size(), 1u);  // only the slow one got through
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NiuTranslatorTest, AnIssuerOpenSslLacksIsLeftToTheSystemsTrustAndNothingElseIs) {
+  const std::string answer = R"({"code":0,"data":{"result":{"trans_result":{"dst":"ok"}}}})";
+  server_.Answer(200, answer);
+  TranslationServer expired(files_.expiredCertificatePath, files_.keyPath);
+  expired.Answer(200, answer);
+  const CertificateChain sent{DerOf(files_.certificatePath)};
+  struct Case {
+    const char* what;
+    const char* host;
+    int port;
+    bool caFile;  // OpenSSL has the issuer
+    bool systemTrusts;
+    bool translated;
+    size_t asked;
+  };
+  const Case cases[] = {
+      {"the system trusts it", "127.0.0.1", server_.port(), false, true, true, 1},
+      {"the system does not", "127.0.0.1", server_.port(), false, false, false, 1},
+      {"another host name", "localhost", server_.port(), false, true, false, 1},
+      {"expired as well", "127.0.0.1", expired.port(), false, true, false, 0},
+      {"OpenSSL has the issuer", "127.0.0.1", server_.port(), true, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CNiuTranslator translator;
+    translator.SetEndpoint(c.host, c.port);
+    if (c.caFile) translator.SetCaCertPath(files_.caPath);
+    std::vector<std::pair<CertificateChain, std::string>> asked;
+    translator.SetSystemTrust([&](const CertificateChain& chain, const std::string& host) {
+      asked.emplace_back(chain, host);
+      return c.systemTrusts;
+    });
+    std::string result = "unchanged";
+    EXPECT_EQ(translator.Translate("text", result), c.translated);
+    EXPECT_EQ(result, c.translated ? "ok" : "unchanged");
+    ASSERT_EQ(asked.size(), c.asked);
+    if (c.asked == 0) continue;
+    EXPECT_EQ(asked[0].first, sent);
+    EXPECT_EQ(asked[0].second, c.host);
+  }
+}
+
+// Windows' own chain engine: the test CA is none of its roots. (Wine's SSL policy alone
+// passes the first chain.)
+TEST_F(NiuTranslatorTest, WindowsRefusesAChainThatEndsShortOfOrAtAnUntrustedRoot) {
+  const std::string server = DerOf(files_.certificatePath);
+  const std::string ca = DerOf(files_.caPath);
+  EXPECT_FALSE(WindowsTrustsServer({server}, "127.0.0.1"));
+  EXPECT_FALSE(WindowsTrustsServer({server, ca}, "127.0.0.1"));
 }
 
 }  // namespace

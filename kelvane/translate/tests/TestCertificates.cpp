@@ -22,14 +22,15 @@ void AddExtension(X509* certificate, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(extension);
 }
 
+// Valid from an hour before now plus the shift, for a day.
 Certificate Issue(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
-                  long serial) {
+                  long serial, long shiftSeconds = 0) {
   Certificate certificate(X509_new(), &X509_free);
   X509* c = certificate.get();
   X509_set_version(c, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(c), serial);
-  X509_gmtime_adj(X509_getm_notBefore(c), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(c), 86400);
+  X509_gmtime_adj(X509_getm_notBefore(c), shiftSeconds - 3600);
+  X509_gmtime_adj(X509_getm_notAfter(c), shiftSeconds + 86400);
   X509_set_pubkey(c, key);
   X509_NAME_add_entry_by_txt(X509_get_subject_name(c), "CN", MBSTRING_ASC,
                              reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
@@ -61,9 +62,12 @@ TestCertificates MakeTestCertificates(const std::string& folder) {
   Key serverKey(EVP_EC_gen("P-256"), &EVP_PKEY_free);
   Certificate ca = Issue(caKey.get(), "Orvane Test CA", nullptr, caKey.get(), 1);
   Certificate server = Issue(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2);
-  TestCertificates files{folder + "\\ca.pem", folder + "\\server.pem", folder + "\\server-key.pem"};
+  Certificate expired = Issue(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 3, -2 * 86400);
+  TestCertificates files{folder + "\\ca.pem", folder + "\\server.pem",
+                         folder + "\\expired-server.pem", folder + "\\server-key.pem"};
   WritePem(files.caPath, ca.get(), nullptr);
   WritePem(files.certificatePath, server.get(), nullptr);
+  WritePem(files.expiredCertificatePath, expired.get(), nullptr);
   WritePem(files.keyPath, nullptr, serverKey.get());
   return files;
 }

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,7 +28,9 @@ struct ReceivedRequest {
 class TranslationServer {
  public:
   explicit TranslationServer(const TestCertificates& files)
-      : server_(files.certificatePath.c_str(), files.keyPath.c_str()) {
+      : TranslationServer(files.certificatePath, files.keyPath) {}
+  TranslationServer(const std::string& certificatePath, const std::string& keyPath)
+      : server_(certificatePath.c_str(), keyPath.c_str()) {
     server_.Post(CNiuTranslator::kPath, [this](const httplib::Request& request,
                                                httplib::Response& response) {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -48,6 +51,10 @@ class TranslationServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Until it listens, stopping it does nothing and the thread would never end.
+    for (int waited = 0; waited < 10000 && !server_.is_running(); waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   ~TranslationServer() {
     release_.Set();

@@ -10,6 +10,8 @@
 
 #include "DialogWatchdog.h"
 #include "HandleCount.h"
+#include "ImportPatch.h"
+#include "KelvaneProcess.h"
 #include "NameTables.h"
 #include "PanelFixture.h"
 #include "PostedObjects.h"
@@ -256,6 +258,65 @@ TEST_F(TrayMenuTest, ShowAndExitCommands) {
   SendMessageW(panel_, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_TRUE(IsWindow(panel_));
   EXPECT_TRUE(IsWindowVisible(panel_));
+}
+
+TEST_F(TrayMenuTest, TheOwnerGetsANullMessageOnceTheMenuCloses) {
+  CreatePanel();
+  Pump();
+  CSkinMenu::SetTrackHook([](HMENU) { return 0u; });
+  SendMessageW(panel_, WM_TRAY_NOTIFY, CKelvaneDlg::kTrayIconId, WM_RBUTTONUP);
+  bool nullPosted = false;
+  for (MSG message; PeekMessageW(&message, panel_, 0, 0, PM_REMOVE);) {
+    nullPosted = nullPosted || message.message == WM_NULL;
+    DispatchMessageW(&message);
+  }
+  EXPECT_TRUE(nullPosted);
+}
+
+TEST_F(TrayMenuTest, ANewTaskbarGetsTheIconAgainUntilTheIconIsDeleted) {
+  CreatePanel();
+  ASSERT_TRUE(HasTrayIcon(panel_));
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  // Explorer restarted: its icons are gone.
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof(icon);
+  icon.hWnd = panel_;
+  icon.uID = CKelvaneDlg::kTrayIconId;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon));
+  ASSERT_FALSE(HasTrayIcon(panel_));
+  SendMessageW(panel_, taskbarCreated, 0, 0);
+  EXPECT_TRUE(HasTrayIcon(panel_));
+
+  dialog_.ShowTrayIcon(0);
+  SendMessageW(panel_, taskbarCreated, 0, 0);
+  EXPECT_FALSE(HasTrayIcon(panel_));
+}
+
+// ChangeWindowMessageFilterEx as the panel calls it through the import table.
+struct FilterChange {
+  HWND window;
+  UINT message;
+  DWORD action;
+  bool operator==(const FilterChange& other) const {
+    return window == other.window && message == other.message && action == other.action;
+  }
+};
+std::vector<FilterChange> filterChanges;
+BOOL WINAPI RecordFilterChange(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {
+  filterChanges.push_back({window, message, action});
+  return TRUE;
+}
+
+TEST_F(KelvaneDlgTest, OnlyTheSettingsNoticePassesTheFilterOfAnElevatedPanel) {
+  void* original = nullptr;
+  ASSERT_TRUE(PatchImport("user32.dll", 0, "ChangeWindowMessageFilterEx",
+                          reinterpret_cast<void*>(&RecordFilterChange), &original));
+  filterChanges.clear();
+  CreatePanel();
+  void* ignored = nullptr;
+  PatchImport("user32.dll", 0, "ChangeWindowMessageFilterEx", original, &ignored);
+  EXPECT_EQ(filterChanges,
+            (std::vector<FilterChange>{{panel_, WM_SETTINGS_CHANGED, MSGFLT_ALLOW}}));
 }
 
 class SettingsToolTest : public TrayMenuTest {

@@ -1,5 +1,5 @@
-// Kelvane.exe started from the test's folder as its own process, found by its panel; killed
-// if a test leaves it running.
+// Kelvane.exe of the test's folder started as its own process, in the test's current folder
+// or the one given, found by its panel; killed if a test leaves it running.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +11,7 @@
 
 class KelvaneProcess {
  public:
-  KelvaneProcess() {
+  explicit KelvaneProcess(const wchar_t* currentFolder = nullptr) {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     program_ = path;
@@ -19,8 +19,8 @@ class KelvaneProcess {
     std::wstring command = L"\"" + program_ + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &info_) != FALSE;
+    started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              currentFolder, &startup, &info_) != FALSE;
   }
   ~KelvaneProcess() {
     if (!started_) return;

@@ -16,6 +16,7 @@
 #include "DialogWatchdog.h"
 #include "FocusedEdit.h"
 #include "KelvaneProcess.h"
+#include "msc/MscApi.h"
 #include "PostedObjects.h"
 #include "PumpUntil.h"
 #include "SettingsStore.h"
@@ -185,6 +186,23 @@ TEST_F(KelvaneProcessTest, KillMessageEndsTheProcessAndRemovesTheTrayIcon) {
   ASSERT_TRUE(kelvane.HasExited(10000));
   EXPECT_EQ(kelvane.ExitCode(), 0u);
   EXPECT_FALSE(HasTrayIcon(panel));
+}
+
+TEST_F(KelvaneProcessTest, TheSpeechServiceReadsItsFolderWhereverTheProgramIsStarted) {
+  // A login error scripted beside the program; the SDK finds it in its work folder only.
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::filesystem::path script =
+      std::filesystem::path(path).parent_path() / MSC_SCRIPT_FILE_NAME;
+  WriteTextFile(script.wstring(), R"({"login_error": 10407})");
+  {
+    KelvaneProcess kelvane(L"C:\\windows\\system32");  // as the Run key starts it at logon
+    EXPECT_NE(WatchAndWaitForPanel(kelvane), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return LogCount("MSPLogin") > 0; }));
+  }
+  std::filesystem::remove(script);
+  EXPECT_EQ(LogCount("MSPLogin failed, Error code: 10407."), 1u) << NewLogs();
+  EXPECT_EQ(LogCount("MSPLogin OK.."), 0u);
 }
 
 // The program's top-level window of the title, or null.
