@@ -292,6 +292,21 @@ TEST_F(TrayMenuTest, ANewTaskbarGetsTheIconAgainUntilTheIconIsDeleted) {
   EXPECT_FALSE(HasTrayIcon(panel_));
 }
 
+// No taskbar yet: every tray call fails.
+BOOL WINAPI RefuseTrayCall(DWORD, PNOTIFYICONDATAW) { return FALSE; }
+
+TEST_F(TrayMenuTest, AnAddThatFailedAtStartIsMadeWhenTheTaskbarComes) {
+  void* original = nullptr;
+  ASSERT_TRUE(PatchImport("shell32.dll", 0, "Shell_NotifyIconW",
+                          reinterpret_cast<void*>(&RefuseTrayCall), &original));
+  CreatePanel();
+  void* ignored = nullptr;
+  PatchImport("shell32.dll", 0, "Shell_NotifyIconW", original, &ignored);
+  ASSERT_FALSE(HasTrayIcon(panel_));
+  SendMessageW(panel_, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(HasTrayIcon(panel_));
+}
+
 // ChangeWindowMessageFilterEx as the panel calls it through the import table.
 struct FilterChange {
   HWND window;
