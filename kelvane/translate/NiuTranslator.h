@@ -32,8 +32,9 @@ class CNiuTranslator {
   void SetLanguages(const std::string& from, const std::string& to);
 
   // The server and how it is trusted. An empty CA path uses the system's certificates;
-  // the server certificate is always verified. A chain whose issuer is not among them is
-  // judged by the system's trust, Windows' chain engine unless set otherwise.
+  // the server certificate is always verified. A chain that fails only for want of an
+  // issuer OpenSSL does not have is left to the system's trust (Windows' chain engine unless
+  // set otherwise).
   void SetEndpoint(const std::string& host, int port);
   void SetCaCertPath(const std::string& path);
   void SetSystemTrust(ServerTrust trust);

@@ -292,16 +292,34 @@ TEST_F(TrayMenuTest, ANewTaskbarGetsTheIconAgainUntilTheIconIsDeleted) {
   EXPECT_FALSE(HasTrayIcon(panel_));
 }
 
+// An import of the test's program replaced while it lives.
+class ScopedImport {
+ public:
+  ScopedImport(const char* dll, const char* name, void* replacement) : dll_(dll), name_(name) {
+    patched_ = PatchImport(dll, 0, name, replacement, &original_);
+  }
+  ~ScopedImport() {
+    void* replacement = nullptr;
+    if (patched_) PatchImport(dll_, 0, name_, original_, &replacement);
+  }
+  bool patched() const { return patched_; }
+
+ private:
+  const char* dll_;
+  const char* name_;
+  void* original_ = nullptr;
+  bool patched_ = false;
+};
+
 // No taskbar yet: every tray call fails.
 BOOL WINAPI RefuseTrayCall(DWORD, PNOTIFYICONDATAW) { return FALSE; }
 
 TEST_F(TrayMenuTest, AnAddThatFailedAtStartIsMadeWhenTheTaskbarComes) {
-  void* original = nullptr;
-  ASSERT_TRUE(PatchImport("shell32.dll", 0, "Shell_NotifyIconW",
-                          reinterpret_cast<void*>(&RefuseTrayCall), &original));
-  CreatePanel();
-  void* ignored = nullptr;
-  PatchImport("shell32.dll", 0, "Shell_NotifyIconW", original, &ignored);
+  {
+    ScopedImport noTaskbar("shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&RefuseTrayCall));
+    ASSERT_TRUE(noTaskbar.patched());
+    CreatePanel();
+  }
   ASSERT_FALSE(HasTrayIcon(panel_));
   SendMessageW(panel_, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   EXPECT_TRUE(HasTrayIcon(panel_));
@@ -323,13 +341,13 @@ BOOL WINAPI RecordFilterChange(HWND window, UINT message, DWORD action, PCHANGEF
 }
 
 TEST_F(KelvaneDlgTest, OnlyTheSettingsNoticePassesTheFilterOfAnElevatedPanel) {
-  void* original = nullptr;
-  ASSERT_TRUE(PatchImport("user32.dll", 0, "ChangeWindowMessageFilterEx",
-                          reinterpret_cast<void*>(&RecordFilterChange), &original));
   filterChanges.clear();
-  CreatePanel();
-  void* ignored = nullptr;
-  PatchImport("user32.dll", 0, "ChangeWindowMessageFilterEx", original, &ignored);
+  {
+    ScopedImport recorded("user32.dll", "ChangeWindowMessageFilterEx",
+                          reinterpret_cast<void*>(&RecordFilterChange));
+    ASSERT_TRUE(recorded.patched());
+    CreatePanel();
+  }
   EXPECT_EQ(filterChanges,
             (std::vector<FilterChange>{{panel_, WM_SETTINGS_CHANGED, MSGFLT_ALLOW}}));
 }

@@ -16,11 +16,11 @@
 #include "DialogWatchdog.h"
 #include "FocusedEdit.h"
 #include "KelvaneProcess.h"
-#include "msc/MscApi.h"
 #include "PostedObjects.h"
 #include "PumpUntil.h"
 #include "SettingsStore.h"
 #include "SettingsText.h"
+#include "msc/MscApi.h"
 
 namespace {
 
