@@ -197,7 +197,8 @@ bool SaveProtoFile(const std::wstring& path, const google::protobuf::Message& me
   // A message missing required fields would be written but could never be read back.
   std::string bytes;
   return message.IsInitialized() && message.SerializeToString(&bytes) &&
-         KeepFileInPlace(path, message, kProtoFileBinary, KeepFirst::kFileThatDoesNotLoad, kept) && WriteFileAtomically(path, bytes);
+         KeepFileInPlace(path, message, kProtoFileBinary, KeepFirst::kFileThatDoesNotLoad, kept) &&
+         WriteFileAtomically(path, bytes);
 }
 
 bool SaveProtoText(const std::wstring& path, const google::protobuf::Message& message, KeptCopy* kept,

@@ -48,7 +48,8 @@ bool LoadProtoFile(const std::wstring& path, google::protobuf::Message* message,
                    UnreadableFile* unreadable = nullptr);
 
 // What a save did with a file in its place that does not load as the saved kind of
-// message (the file that LoadProtoFile reported unreadable, or any other).
+// message (the file that LoadProtoFile reported unreadable, or any other), or with any
+// file there under KeepFirst::kAnyFile.
 struct KeptCopy {
   std::wstring path;     // its copy, made now or by an earlier save; empty when there was none to keep
   bool refused = false;  // no copy could be made, so nothing was written
