@@ -55,13 +55,60 @@ bool WriteAll(HANDLE file, const char* data, size_t size) {
   return true;
 }
 
+// A file or folder opened to look at, not to read; with FILE_FLAG_OPEN_REPARSE_POINT in
+// flags a link is opened itself, not what it leads to.
+HANDLE OpenToLookAt(const std::wstring& path, DWORD flags) {
+  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+}
+
+// The path the system gives the open file or folder; empty when it cannot tell.
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD size = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+  if (size >= path.size()) {
+    path.resize(size);
+    size = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+  }
+  if (size == 0 || size >= path.size()) return std::wstring();
+  path.resize(size);
+  return path;
+}
+
+// Whether the open file is the entry of that name in its folder. Wine follows its Unix
+// links even when asked not to, and then names the file the link leads to.
+bool IsTheEntryItself(HANDLE file, const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return false;
+  FileHandle folder(OpenToLookAt(path.substr(0, slash + 1), 0));
+  std::wstring expected = folder.valid() ? FinalPathOf(folder.get()) : std::wstring();
+  if (expected.empty()) return false;
+  if (expected.back() != L'\\') expected += L'\\';
+  expected += path.substr(slash + 1);
+  const std::wstring found = FinalPathOf(file);
+  return !found.empty() && CompareStringOrdinal(found.c_str(), static_cast<int>(found.size()), expected.c_str(),
+                                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Removes what a killed save left at the temporary name: the entry itself (a link, not the
+// file it leads to). Anything that stays makes the new temporary file fail.
+void RemoveLeftover(const std::wstring& temporary) {
+  FileHandle leftover(CreateFileW(temporary.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!leftover.valid() || !IsTheEntryItself(leftover.get(), temporary)) return;
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  SetFileInformationByHandle(leftover.get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
 // Writes the temporary file through `fill`, flushes it and moves it to path; over an
-// existing file only when `replace` is set.
+// existing file only when `replace` is set. The temporary file is always made new, never
+// opened through a link.
 WriteResult WriteThroughTemporary(const std::wstring& path, bool replace,
                                   const std::function<bool(HANDLE)>& fill) {
   const std::wstring temporary = TemporaryPathFor(path);
-  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  RemoveLeftover(temporary);
+  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.valid()) return WriteResult::kNoTemporary;
   const bool written = fill(file.get()) && FlushFileBuffers(file.get());
   const bool closed = file.Close();
@@ -115,6 +162,19 @@ bool SameFileBytes(const std::wstring& first, const std::wstring& second) {
     }
     if (read_a == 0) return true;
   }
+}
+
+bool IsSeparateFile(const std::wstring& copy, const std::wstring& original) {
+  FileHandle entry(OpenToLookAt(copy, FILE_FLAG_OPEN_REPARSE_POINT));
+  FileHandle other(OpenToLookAt(original, 0));
+  BY_HANDLE_FILE_INFORMATION a, b;
+  if (!entry.valid() || !other.valid() || !GetFileInformationByHandle(entry.get(), &a) ||
+      !GetFileInformationByHandle(other.get(), &b)) {
+    return false;
+  }
+  const bool same = a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                    a.nFileIndexLow == b.nFileIndexLow;
+  return !same && !(a.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY));
 }
 
 std::wstring TemporaryPathFor(const std::wstring& path) { return path + L".tmp"; }

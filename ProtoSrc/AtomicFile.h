@@ -15,9 +15,14 @@ ReadResult ReadWholeFile(const std::wstring& path, uint64_t max_bytes, std::stri
 // files of any size can be compared.
 bool SameFileBytes(const std::wstring& first, const std::wstring& second);
 
+// Whether the entry at copy is a file of its own: not a link (a reparse point), not a
+// folder, and not the file at original under another name (compared by file identity, so
+// a link that Wine follows unseen counts as that file). False when either cannot be looked at.
+bool IsSeparateFile(const std::wstring& copy, const std::wstring& original);
+
 // The temporary file that the writers below write beside the target: always the same
 // name for one target, so a save that was killed half-way leaves one file that the next
-// save replaces.
+// save removes before it makes its own (never writing through a link at that name).
 std::wstring TemporaryPathFor(const std::wstring& path);
 
 // How a write through the temporary file ended: kNoTemporary when the temporary file

@@ -114,8 +114,10 @@ UnreadableFile UnreadableKind(const FileOnDisk& file) {
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Whether the copy holds the file's bytes: those read, or the whole file when it was too
-// large to read.
+// large to read. A link, or another name of the file itself, holds nothing that outlives
+// the save.
 bool HoldsTheBytes(const std::wstring& copy, const std::wstring& path, const FileOnDisk& file) {
+  if (!IsSeparateFile(copy, path)) return false;
   if (file.read == ReadResult::kTooLarge) return SameFileBytes(copy, path);
   std::string held;
   return ReadWholeFile(copy, file.bytes.size(), &held) == ReadResult::kRead && held == file.bytes;
@@ -145,12 +147,15 @@ std::wstring KeepCopy(const std::wstring& path, const FileOnDisk& file) {
 }
 
 // Before a save replaces the file at path: a file there that does not load as the kind of
-// message saved is copied first. False when it could not be.
-bool KeepUnloadableFile(const std::wstring& path, const google::protobuf::Message& kind, int mode,
-                        KeptCopy* kept) {
+// message saved, or with kAnyFile any file there, is copied first. False when it could not be.
+bool KeepFileInPlace(const std::wstring& path, const google::protobuf::Message& kind, int mode, KeepFirst keep,
+                     KeptCopy* kept) {
   std::unique_ptr<google::protobuf::Message> probe(kind.New());
-  const FileOnDisk file = ReadFileOnDisk(path, probe.get(), mode);
-  if (file.problem.empty()) return true;
+  FileOnDisk file = ReadFileOnDisk(path, probe.get(), mode);
+  if (file.problem.empty()) {
+    if (keep != KeepFirst::kAnyFile || file.read != ReadResult::kRead) return true;
+    file.problem = L" was not read when the settings replacing it were loaded";
+  }
   const std::wstring copy = KeepCopy(path, file);
   const std::wstring line = L"Settings file " + path + file.problem;
   if (copy.empty()) {
@@ -192,14 +197,16 @@ bool SaveProtoFile(const std::wstring& path, const google::protobuf::Message& me
   // A message missing required fields would be written but could never be read back.
   std::string bytes;
   return message.IsInitialized() && message.SerializeToString(&bytes) &&
-         KeepUnloadableFile(path, message, kProtoFileBinary, kept) && WriteFileAtomically(path, bytes);
+         KeepFileInPlace(path, message, kProtoFileBinary, KeepFirst::kFileThatDoesNotLoad, kept) &&
+         WriteFileAtomically(path, bytes);
 }
 
-bool SaveProtoText(const std::wstring& path, const google::protobuf::Message& message, KeptCopy* kept) {
+bool SaveProtoText(const std::wstring& path, const google::protobuf::Message& message, KeptCopy* kept,
+                   KeepFirst keep) {
   if (kept) *kept = KeptCopy();
   std::string text;
   return google::protobuf::TextFormat::PrintToString(message, &text) &&
-         KeepUnloadableFile(path, message, kProtoFileText, kept) && WriteFileAtomically(path, WithCrLf(text));
+         KeepFileInPlace(path, message, kProtoFileText, keep, kept) && WriteFileAtomically(path, WithCrLf(text));
 }
 
 void SetDefaultConfig(ConfigPb* config) {

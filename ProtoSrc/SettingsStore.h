@@ -48,17 +48,25 @@ bool LoadProtoFile(const std::wstring& path, google::protobuf::Message* message,
                    UnreadableFile* unreadable = nullptr);
 
 // What a save did with a file in its place that does not load as the saved kind of
-// message (the file that LoadProtoFile reported unreadable, or any other).
+// message (the file that LoadProtoFile reported unreadable, or any other), or with any
+// file there under KeepFirst::kAnyFile.
 struct KeptCopy {
   std::wstring path;     // its copy, made now or by an earlier save; empty when there was none to keep
   bool refused = false;  // no copy could be made, so nothing was written
 };
 
+// Which file in its place a save keeps a copy of before replacing it.
+enum class KeepFirst {
+  kFileThatDoesNotLoad,  // one that does not load as the saved kind of message
+  kAnyFile,              // any file: the saved settings were not made from it (it did not load then)
+};
+
 // The saves below first keep a copy of a file in their place that does not load: its
 // bytes go to the first of the KeptCopyPathFor names that is free, unless one of them
-// already holds the same bytes; one line naming both files is logged. When no copy can
-// be made (the file cannot be read, or no name can be written) the save is refused and
-// the file is left as it is. kept, when given, tells what was done.
+// already holds the same bytes (a separate file: not a link, not the file itself under
+// another name); one line naming both files is logged. When no copy can be made (the file
+// cannot be read, or no name can be written) the save is refused and the file is left as
+// it is. kept, when given, tells what was done.
 
 // Writes the message in the binary encoding. The file is replaced atomically: a failed
 // save leaves the previous file as it was.
@@ -68,8 +76,9 @@ bool SaveProtoFile(const std::wstring& path, const google::protobuf::Message& me
 // Writes the message in protobuf text format with CR LF line ends (plain ASCII: bytes
 // above 0x7F are octal escapes). The text is printed before anything is written and the
 // file is replaced atomically, so a failed save leaves the previous file as it was.
+// keep says which file in its place is copied first.
 bool SaveProtoText(const std::wstring& path, const google::protobuf::Message& message,
-                   KeptCopy* kept = nullptr);
+                   KeptCopy* kept = nullptr, KeepFirst keep = KeepFirst::kFileThatDoesNotLoad);
 
 // Writes the built-in default settings into the message, over what it holds.
 void SetDefaultConfig(ORVANE::Config::ConfigPb* config);

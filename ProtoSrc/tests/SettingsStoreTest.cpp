@@ -69,6 +69,41 @@ size_t FilesIn(const std::wstring& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
+// Runs a Unix program from the Wine side, as the tests click with xdotool.
+void RunUnix(const std::wstring& command) {
+  // Wine's start now and then fails to launch the Unix program: try again.
+  for (int attempt = 0; attempt < 3 && _wsystem((L"start /wait /unix " + command).c_str()) != 0; ++attempt) Sleep(200);
+}
+
+// A Unix symbolic link at `link` to `target`, a name in the same folder, as a program on
+// the Unix side makes it: Wine's file calls follow it unseen. Removed on the Unix side (a
+// Windows delete through Wine removes the file it leads to).
+class UnixLink {
+ public:
+  UnixLink(const std::wstring& link, const std::wstring& target) : link_(UnixPathOf(link)) {
+    RunUnix(L"/bin/ln -sf " + target + L" " + link_);
+  }
+  ~UnixLink() { RunUnix(L"/bin/rm -f " + link_); }
+  UnixLink(const UnixLink&) = delete;
+  UnixLink& operator=(const UnixLink&) = delete;
+
+ private:
+  // The folder's Unix path (it exists) and the link's name.
+  static std::wstring UnixPathOf(const std::wstring& path) {
+    using UnixFileName = char*(CDECL*)(const wchar_t*);
+    const auto unix_file_name = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const size_t slash = path.rfind(L'\\');
+    char* folder = unix_file_name ? unix_file_name(path.substr(0, slash).c_str()) : nullptr;
+    if (!folder) return path;
+    const std::string narrow(folder);
+    HeapFree(GetProcessHeap(), 0, folder);
+    return std::wstring(narrow.begin(), narrow.end()) + L"/" + path.substr(slash + 1);  // ASCII test paths
+  }
+
+  std::wstring link_;
+};
+
 }  // namespace
 
 TEST(AppDataFolder, IsTheRoamingFolderPlusTavriKelvane) {
@@ -586,6 +621,90 @@ TEST(SaveProtoText, AFileSavedSinceTheFailedLoadIsNotCopied) {
   ASSERT_TRUE(SaveProtoText(file, config, &kept));
   EXPECT_TRUE(kept.path.empty());
   EXPECT_EQ(FilesIn(temp.path()), 1u);
+}
+
+// Settings made while the file in place did not load keep a copy of whatever file is there
+// by the save, one that loads included; nothing there, nothing kept; one that still
+// cannot be read refuses the save.
+TEST(SaveProtoText, KeepingAnyFileCopiesEvenOneThatLoads) {
+  const std::string loads = "sr_config {\r\n  b_ptt: false\r\n}\r\n";
+  const struct {
+    const char* what;
+    bool there;
+    bool held_unreadable;  // open without read sharing during the save
+    bool saved;
+    bool copied;
+  } cases[] = {
+      {"a file that loads", true, false, true, true},
+      {"no file", false, false, true, false},
+      {"a file that cannot be read", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    const std::wstring file = temp.File(L"imecfg.prototxt");
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.there) WriteBytes(file, loads);
+    if (c.held_unreadable) {
+      held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    LogCapture log;
+    KeptCopy kept;
+    EXPECT_EQ(SaveProtoText(file, Defaults(), &kept, KeepFirst::kAnyFile), c.saved);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_EQ(kept.refused, !c.saved);
+    EXPECT_EQ(kept.path, c.copied ? file + L".bad" : L"");
+    EXPECT_EQ(ReadBytes(kept.path), c.copied ? loads : "");
+    ConfigPb saved;
+    if (c.saved) {
+      EXPECT_TRUE(LoadProtoFile(file, &saved, kProtoFileText) && saved.has_ctl_config());
+    } else {
+      EXPECT_EQ(ReadBytes(file), loads);
+    }
+    EXPECT_EQ(log.lines.size(), c.copied || !c.saved ? 1u : 0u);
+    EXPECT_EQ(FilesIn(temp.path()), c.copied ? 2u : 1u);
+  }
+}
+
+// Links at the names a save uses: a copy counts only when it is a file of its own, and a
+// temporary file is made new, so the file's bytes are kept and nothing a link leads to is
+// written or moved. (Under Wine a link at a temporary name cannot be removed without the
+// file it leads to: that name is not used.)
+TEST(SaveProtoText, LinksAtItsNamesAreNotCopiesAndNotWrittenThrough) {
+  const std::string unreadable = "sr_config { unreadable: 1 }";
+  const std::string elsewhere = "another program's file";
+  const struct {
+    const char* what;
+    const wchar_t* link;
+    const wchar_t* target;
+  } cases[] = {
+      {"the copy's name leads to the file itself", L"imecfg.prototxt.bad", L"imecfg.prototxt"},
+      {"the copy's temporary name leads elsewhere", L"imecfg.prototxt.bad.tmp", L"elsewhere"},
+      {"the file's temporary name leads elsewhere", L"imecfg.prototxt.tmp", L"elsewhere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    const std::wstring file = temp.File(L"imecfg.prototxt");
+    WriteBytes(file, unreadable);
+    WriteBytes(temp.File(L"elsewhere"), elsewhere);
+    UnixLink link(temp.File(c.link), c.target);
+    ASSERT_NE(GetFileAttributesW(temp.File(c.link).c_str()), INVALID_FILE_ATTRIBUTES) << "no link was made";
+    LogCapture log;
+    KeptCopy kept;
+    const bool saved = SaveProtoText(file, Defaults(), &kept);
+    ASSERT_FALSE(kept.path.empty());
+    EXPECT_EQ(ReadBytes(kept.path), unreadable);
+    EXPECT_EQ(ReadBytes(temp.File(L"elsewhere")), elsewhere);
+    // The file is replaced whole, or not at all.
+    ConfigPb loaded;
+    if (saved) {
+      EXPECT_TRUE(LoadProtoFile(file, &loaded, kProtoFileText) && loaded.has_ctl_config());
+    } else {
+      EXPECT_EQ(ReadBytes(file), unreadable);
+    }
+  }
 }
 
 TEST(SaveProtoFile, WritesBinaryAndReplacesTheOldFile) {

@@ -70,7 +70,8 @@ void ControlForm::OnFirstVisibleFrame() { PostMessageW(GetHWND(), kFirstFrameSho
 void ControlForm::ShowUnreadableSettingsNotice() {
   switch (choices_->settings_unreadable()) {
     case UnreadableFile::kDoesNotLoad: ShowWarning(L"原有设置无法读取，现显示默认设置；保存时会先另存原有设置"); break;
-    // No copy can be made of it meanwhile; OK says so if it still cannot be read then.
+    // No copy can be made of it meanwhile; OK keeps one if it can be read by then, or
+    // says why nothing was saved.
     case UnreadableFile::kCannotBeRead: ShowWarning(L"原有设置无法读取，现显示默认设置"); break;
     case UnreadableFile::kNone: break;
   }
@@ -117,7 +118,9 @@ void ControlForm::Warn(const std::wstring& warning) {
 bool ControlForm::OnClick(ui::EventArgs* args) {
   ui::Control* sender = args->pSender;
   if (sender == ok_) {
-    if (!SaveSettingsAndNotifyKelvane(GetHWND(), choices_->settings())) return false;
+    if (!SaveSettingsAndNotifyKelvane(GetHWND(), choices_->settings(), choices_->settings_unreadable())) {
+      return false;
+    }
     PostQuitMessage(0);
   } else if (sender == cancel_) {
     PostQuitMessage(0);

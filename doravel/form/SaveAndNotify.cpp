@@ -5,8 +5,9 @@
 #include "settings/KelvaneNotice.h"
 #include "settings/SettingsFile.h"
 
-bool SaveSettingsAndNotifyKelvane(HWND owner, const ORVANE::Config::ConfigPb& settings) {
-  const SaveResult saved = SaveSettings(settings);
+bool SaveSettingsAndNotifyKelvane(HWND owner, const ORVANE::Config::ConfigPb& settings,
+                                  UnreadableFile found_at_load) {
+  const SaveResult saved = SaveSettings(settings, found_at_load);
   switch (saved.outcome) {
     case SaveOutcome::kFolderUnavailable:
       MessageBoxW(owner, L"无法访问应用目录", saved.folder.c_str(), MB_OK);

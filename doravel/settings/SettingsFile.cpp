@@ -13,7 +13,7 @@ void LoadSettings(ORVANE::Config::ConfigPb* config, UnreadableFile* unreadable) 
   }
 }
 
-SaveResult SaveSettings(const ORVANE::Config::ConfigPb& config) {
+SaveResult SaveSettings(const ORVANE::Config::ConfigPb& config, UnreadableFile found_at_load) {
   SaveResult result{SaveOutcome::kSaved, GetAppDataFolder(), std::wstring(), std::wstring()};
   if (result.folder.empty() || !CreateFolderPath(result.folder)) {
     result.outcome = SaveOutcome::kFolderUnavailable;
@@ -21,7 +21,11 @@ SaveResult SaveSettings(const ORVANE::Config::ConfigPb& config) {
   }
   result.path = result.folder + L"\\" + kSettingsFileName;
   KeptCopy kept;
-  if (!SaveProtoText(result.path, config, &kept)) {
+  // Settings shown in place of a file that could not be read never replace it uncopied,
+  // whatever that file holds by now.
+  const KeepFirst keep =
+      found_at_load == UnreadableFile::kNone ? KeepFirst::kFileThatDoesNotLoad : KeepFirst::kAnyFile;
+  if (!SaveProtoText(result.path, config, &kept, keep)) {
     result.outcome = kept.refused ? SaveOutcome::kUnreadableNotKept : SaveOutcome::kNotWritten;
   }
   result.kept_as = kept.path;

@@ -25,5 +25,8 @@ struct SaveResult {
 
 // Creates the settings folder and writes the file whole (replaced atomically), or reports
 // which step failed; the previous file stays intact on failure. A file there that does not
-// load is copied first; when no copy can be made, nothing is written (kUnreadableNotKept).
-SaveResult SaveSettings(const ORVANE::Config::ConfigPb& config);
+// load is copied first, and so is any file there when the settings were loaded from a file
+// that could not be read (found_at_load, from LoadSettings); when no copy can be made,
+// nothing is written (kUnreadableNotKept).
+SaveResult SaveSettings(const ORVANE::Config::ConfigPb& config,
+                        UnreadableFile found_at_load = UnreadableFile::kNone);

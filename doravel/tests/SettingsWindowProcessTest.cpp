@@ -167,6 +167,28 @@ TEST_F(DoravelProcess, AnUnreadableSettingsFileIsToldAndKeptWhenSaved) {
   EXPECT_NE(ReadBytes(SettingsPath()).find("b_append_enter: false"), std::string::npos);
 }
 
+// A settings file that another program held unreadable while the window started and let
+// go before OK: it loads by then, but the window shows the defaults, so OK keeps it first.
+TEST_F(DoravelProcess, AFileThatCouldNotBeReadAtStartIsKeptWhenOkReplacesIt) {
+  ASSERT_TRUE(CreateFolderPath(GetAppDataFolder()));
+  const std::string valid = "sr_config {\r\n  b_append_enter: true\r\n}\r\n";
+  WriteBytes(SettingsPath(), valid);
+  HANDLE held = CreateFileW(SettingsPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Program doravel(DoravelExe());
+  HWND window = doravel.Window(L"UIMainFrame");
+  ASSERT_NE(window, nullptr);
+  CloseNotice(doravel, window);
+  CloseHandle(held);
+  Click(window, Content(kBtnOK));
+  const BoxSeen kept = CloseMessageBoxOf(doravel.id());
+  EXPECT_EQ(kept.caption, L"提示");
+  EXPECT_EQ(kept.text, L"原有设置无法读取，已另存为：\r\n" + SettingsPath() + L".bad");
+  ASSERT_TRUE(doravel.Exited());
+  EXPECT_EQ(ReadBytes(SettingsPath() + L".bad"), valid);
+  EXPECT_NE(ReadBytes(SettingsPath()).find("b_append_enter: false"), std::string::npos);
+}
+
 // A copy of the program whose skin archive is no zip: the skin cannot be built, the error box
 // shows, and the process ends with 0 instead of running on invisibly with the mutex.
 TEST_F(DoravelProcess, ASkinThatFailsEndsTheProcessAfterItsBox) {

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <optional>
+
 #include "SettingsStore.h"
 #include "TraceMessage.h"
 #include "tessik/TessikService.h"
@@ -27,15 +29,18 @@ bool CAIHelper::LoadFrom(const std::wstring& folder) {
 }
 
 void CAIHelper::AddFileEntries() {
+  std::optional<std::wstring> catch_all_exe;  // of the last command without a phrase, the one kept
   for (const auto& ability : config_.ai_ability()) {
     const std::wstring name = CTessikService::StringToWString(ability.name());
     const std::wstring exe = CTessikService::StringToWString(ability.exe());
-    if (name.empty()) {
-      // An empty phrase occurs in every sentence and sorts first, so it runs for each one.
-      TraceMessage(kTraceWarning, L"CAIHelper Command without phrase catches every sentence, exe:%s",
-                   exe.c_str());
-    }
+    if (name.empty()) catch_all_exe = exe;
     commands_[name] = [this, exe] { return Run(kRunFileEntry, exe, {}); };
+  }
+  if (catch_all_exe) {
+    // An empty phrase occurs in every sentence and sorts first, so it runs for each one.
+    // Said once per load, however many such commands the file has.
+    TraceMessage(kTraceWarning, L"CAIHelper Command without phrase catches every sentence, exe:%s",
+                 catch_all_exe->c_str());
   }
 }
 

@@ -84,6 +84,23 @@ TEST_F(AIHelperTest, ACommandWithoutPhraseCatchesEverySentence) {
   EXPECT_TRUE(trace_.Has(kTraceWarning, L"CAIHelper Command without phrase catches every sentence, exe:cmd"));
 }
 
+// However many commands have no phrase, the load warns once, naming the one kept: the last.
+TEST_F(AIHelperTest, CommandsWithoutPhraseAreWarnedOncePerLoad) {
+  std::string file;
+  for (const char* exe : {"first", "second", "third"}) {
+    file += std::string("ai_ability {\n  name: \"\"\n  exe: \"") + exe + "\"\n}\n";
+  }
+  WriteCommands(file);
+  ASSERT_TRUE(helper_.LoadFrom(folder_.path()));
+  EXPECT_EQ(Started(L"随便说点什么"), L"third");
+  int warnings = 0;
+  for (const auto& line : trace_.Lines()) {
+    warnings += line.second.rfind(L"CAIHelper Command without phrase", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(warnings, 1) << trace_.Text();
+  EXPECT_TRUE(trace_.Has(kTraceWarning, L"CAIHelper Command without phrase catches every sentence, exe:third"));
+}
+
 TEST_F(AIHelperTest, MissingOrBrokenFileKeepsTheBuiltIns) {
   const std::string files[] = {"", "ai_ability { name: \"x\" exe: }"};
   for (const std::string& file : files) {
