@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 #include "FileBytes.h"
 #include "RenderTestSupport.h"
 #include "WindowTestSupport.h"
@@ -39,7 +38,16 @@ bool XMove(HWND hwnd, POINT client) {
   return _wsystem(std::wstring(command.begin(), command.end()).c_str()) == 0;
 }
 
-POINT Centre(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+// Lit in full, past the hot fade.
+bool FullyHot(Control* control) {
+  return PumpUntil([control] {
+    return control->GetState() == kControlStateHot && control->GetHotAlpha() == 255;
+  });
+}
+
+POINT Centre(const RECT& rect) {
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
 
 // Pixels of the combo's right 20 columns light enough to be the arrow (the faces are dark).
 int ArrowPixels(IRenderContext* surface, const RECT& combo) {
@@ -58,7 +66,8 @@ class SkinnedCombo : public testing::Test {
     ASSERT_FALSE(zip_.empty()) << "no skin archive";
     ResourceZip() = OpenZip(zip_.data(), static_cast<uint32_t>(zip_.size()), "");
     ASSERT_NE(ResourceZip(), nullptr);
-    GlobalManager::Startup(L"resources\\", CreateControlCallback(), L"themes\\default", L"lang\\zh_CN");
+    GlobalManager::Startup(L"resources\\", CreateControlCallback(), L"themes\\default",
+                           L"lang\\zh_CN");
     window_ = new SettingsSkinWindow();
     hwnd_ = window_->Create(nullptr, L"combo skin", WS_POPUP, 0, true, RECT{100, 100, 200, 200});
     ASSERT_NE(hwnd_, nullptr);
@@ -109,7 +118,7 @@ TEST_F(SkinnedCombo, EveryComboShowsItsArrowUnderThePointer) {
     const RECT pos = combo->GetPos();
     EXPECT_GT(ArrowPixels(Surface(), pos), 5) << "at rest";
     ASSERT_TRUE(XMove(hwnd_, Centre(pos)));
-    ASSERT_TRUE(PumpUntil([combo] { return combo->GetState() == kControlStateHot; })) << "not hot";
+    ASSERT_TRUE(FullyHot(combo));
     PumpFor(100);
     EXPECT_GT(ArrowPixels(Surface(), pos), 5) << "under the pointer";
   }
@@ -124,7 +133,7 @@ TEST_F(SkinnedCombo, TheListItemUnderThePointerStandsOut) {
   ListBox* list = combo->GetDropDownList();
   Control* hovered = list->GetItemAt(1);
   ASSERT_TRUE(XMove(popup->GetHWND(), Centre(hovered->GetPos())));
-  ASSERT_TRUE(PumpUntil([hovered] { return hovered->GetState() == kControlStateHot; }));
+  ASSERT_TRUE(FullyHot(hovered));
   PumpFor(100);
   // Left of the text, in the middle of each row.
   auto face = [popup](Control* item) {
@@ -144,7 +153,8 @@ TEST_F(SkinnedCombo, AClosedPopupLeavesTheNormalFaceWhenThePointerIsElsewhere) {
     ASSERT_TRUE(Open(combo));
     if (choose) {
       Window* popup = combo->GetPopup();
-      ASSERT_TRUE(XClick(popup->GetHWND(), Centre(combo->GetDropDownList()->GetItemAt(1)->GetPos())));
+      ASSERT_TRUE(
+          XClick(popup->GetHWND(), Centre(combo->GetDropDownList()->GetItemAt(1)->GetPos())));
     } else {
       // The pointer's leave dims the combo first.
       ASSERT_TRUE(XMove(hwnd_, POINT{30, 60}));
