@@ -18,6 +18,13 @@ RECT WorkAreaOf(HWND hwnd) {
   return monitor.rcWork;
 }
 
+// Unlit, without waiting for a pointer that has gone elsewhere.
+void ClearHot(Control* control) {
+  control->SetHotAlpha(0);
+  control->SetState(kControlStateNormal);
+  control->Invalidate();
+}
+
 }  // namespace
 
 Combo::Combo() : list_(new ListBox(new VLayout())) {
@@ -106,6 +113,14 @@ std::wstring Combo::GetText() const {
   return item ? item->GetText() : std::wstring();
 }
 
+bool Combo::IsUnderPointer() const {
+  if (!window_) return false;
+  POINT point;
+  GetCursorPos(&point);
+  ScreenToClient(window_->GetHWND(), &point);
+  return IsPointIn(point);
+}
+
 RECT Combo::PopupRect() {
   RECT combo = GetPos(true);
   const SIZE scroll = GetScrollOffset();
@@ -143,11 +158,7 @@ void Combo::Activate() {
 bool Combo::OnListSelect(EventArgs*) {
   if (popup_) PostMessageW(popup_->GetHWND(), WM_KILLFOCUS, 0, 0);
   current_index_ = list_->GetCurSel();
-  if (Control* chosen = list_->GetItemAt(current_index_)) {
-    chosen->SetHotAlpha(0);
-    chosen->SetState(kControlStateNormal);
-    chosen->Invalidate();
-  }
+  if (Control* chosen = list_->GetItemAt(current_index_)) ClearHot(chosen);
   if (popup_) popup_->SendNotify(this, kEventSelect, current_index_, -1);
   return true;
 }
@@ -200,6 +211,8 @@ LRESULT CComboWnd::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     owner_->SetWindow(owner_->GetWindow(), owner_->GetParent(), false);
     owner_->SetPos(owner_->GetPos(true));
     owner_->SetFocus();
+    // Taking the focus lights the combo: it stays lit only under the pointer.
+    if (!owner_->IsUnderPointer()) ClearHot(owner_);
   } else if (message == WM_KILLFOCUS && reinterpret_cast<HWND>(wparam) != GetHWND()) {
     closing_ = true;
     PostMessageW(GetHWND(), WM_CLOSE, 0, 0);

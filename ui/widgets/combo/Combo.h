@@ -63,6 +63,7 @@ class Combo : public Box {
  private:
   friend class CComboWnd;
   bool OnListSelect(EventArgs* args);
+  bool IsUnderPointer() const;
   // Removed items are deleted with their user data, later when the pop-up may still see them.
   void DeleteItem(Control* item);
 
