@@ -1,7 +1,6 @@
 #include "control/AttributeListScope.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,16 +9,15 @@
 namespace ui {
 namespace {
 
-enum Refusal { kLoop, kDepth, kBudget, kRefusals };
+enum Refusal { kLoop, kDepth, kBudget, kShared };
 
-// The lists being applied, innermost last, the batches open, and what the outermost
-// application has cost each control so far.
+// The lists being applied, innermost last, the batches open, and the budget in force: a
+// build's or an event's, else one of the outermost application's own.
 struct Applying {
   std::vector<std::pair<const Control*, std::wstring>> stack;
   size_t batches = 0;
-  SharedListBudget* shared = nullptr;  // a build's or an event's, while one applies
-  std::unordered_map<const Control*, size_t> characters;
-  bool logged[kRefusals] = {};
+  SharedListBudget own;
+  SharedListBudget* budget = &own;
 };
 
 Applying& Current() {
@@ -30,14 +28,17 @@ Applying& Current() {
 // The state, fresh when nothing is being applied: a new outermost application starts.
 Applying& Begin() {
   Applying& applying = Current();
-  if (applying.stack.empty() && applying.batches == 0) applying = Applying();
+  if (applying.stack.empty() && applying.batches == 0) {
+    applying.own = SharedListBudget();
+    applying.budget = &applying.own;
+  }
   return applying;
 }
 
 void Refuse(Refusal refusal, const std::wstring& what) {
-  Applying& applying = Current();
-  if (applying.logged[refusal]) return;
-  applying.logged[refusal] = true;
+  SharedListBudget& budget = *Current().budget;
+  if (budget.logged & (1u << refusal)) return;
+  budget.logged |= 1u << refusal;
   switch (refusal) {
     case kLoop:
       LogSkinProblem(what + L" leads back to itself while it is applied; ignored");
@@ -46,15 +47,38 @@ void Refuse(Refusal refusal, const std::wstring& what) {
       LogSkinProblem(what + L" would nest more than " +
                      std::to_wstring(AttributeListScope::kMaxDepth) + L" lists deep; ignored");
       break;
-    default:
+    case kBudget:
       LogSkinProblem(what + L" and further lists ignored: one control would take more than " +
                      std::to_wstring(AttributeListScope::kMaxCharacters) +
                      L" characters of lists at once");
       break;
+    default:
+      LogSkinProblem(what + L" and further lists ignored: one build or event would take more than " +
+                     std::to_wstring(SharedListBudget::kMaxCharacters) +
+                     L" characters of lists and controls searched");
+      break;
   }
 }
 
+// Takes `units` from the budget in force; once it would pass its maximum it is spent.
+bool Charge(size_t units, const std::wstring& what) {
+  SharedListBudget& budget = *Current().budget;
+  if (budget.spent < SharedListBudget::kMaxCharacters &&
+      units <= SharedListBudget::kMaxCharacters - budget.spent) {
+    budget.spent += units;
+    return true;
+  }
+  budget.spent = SharedListBudget::kMaxCharacters;  // its later steps are refused too
+  Refuse(kShared, what);
+  return false;
+}
+
 }  // namespace
+
+bool ChargeSharedListBudget(size_t units, const std::wstring& what) {
+  Begin();
+  return Charge(units, what);
+}
 
 AttributeListScope::AttributeListScope(const Control* target, const std::wstring& what,
                                        size_t characters) {
@@ -68,23 +92,13 @@ AttributeListScope::AttributeListScope(const Control* target, const std::wstring
     Refuse(kDepth, what);
     return;
   }
-  size_t& spent = applying.characters[target];
+  size_t& spent = applying.budget->characters[target];
   if (characters > kMaxCharacters - spent) {
     spent = kMaxCharacters;  // spent: the control's later lists are refused too
     Refuse(kBudget, what);
     return;
   }
-  SharedListBudget* shared = applying.shared;
-  if (shared && characters > SharedListBudget::kMaxCharacters - shared->spent) {
-    shared->spent = SharedListBudget::kMaxCharacters;  // its later lists are refused too
-    if (!shared->logged) {
-      shared->logged = true;
-      LogSkinProblem(what + L" and further lists ignored: one build or event would take more than " +
-                     std::to_wstring(SharedListBudget::kMaxCharacters) + L" characters of lists");
-    }
-    return;
-  }
-  if (shared) shared->spent += characters;
+  if (!Charge(characters, what)) return;
   spent += characters;
   applying.stack.push_back(std::move(entry));
   entered_ = true;
@@ -96,8 +110,8 @@ AttributeListScope::~AttributeListScope() {
 
 AttributeListBatch::AttributeListBatch(SharedListBudget* shared) {
   Applying& applying = Begin();
-  if (shared && !applying.shared) {
-    applying.shared = shared;
+  if (shared && applying.budget == &applying.own) {
+    applying.budget = shared;
     holds_shared_ = true;
   }
   ++applying.batches;
@@ -105,7 +119,7 @@ AttributeListBatch::AttributeListBatch(SharedListBudget* shared) {
 
 AttributeListBatch::~AttributeListBatch() {
   Applying& applying = Current();
-  if (holds_shared_) applying.shared = nullptr;  // the budget goes with its owner
+  if (holds_shared_) applying.budget = &applying.own;  // the budget goes with its owner
   --applying.batches;
 }
 

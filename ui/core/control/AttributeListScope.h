@@ -2,14 +2,16 @@
 // refused when it is met again inside itself (a class naming itself, directly or through
 // others), when lists nest deeper than kMaxDepth (a long chain of classes would overflow the
 // stack), or when it would take its control past kMaxCharacters of lists within one outermost
-// application (classes that each name the next twice double at every level; one long class can
-// be named many times); from then on that control's lists are all refused. An application is
-// outermost when no list is being applied and no AttributeListBatch is open. The first refusal
-// of each kind within it writes one log line.
+// application, build or event (classes that each name the next twice double at every level;
+// one long class can be named many times); from then on that control's lists are all refused.
+// An application is outermost when no list is being applied and no AttributeListBatch is open;
+// a window build or an event keeps one SharedListBudget over all its batches. The first refusal
+// of each kind within one writes one log line.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 namespace ui {
 
@@ -35,16 +37,23 @@ class AttributeListScope {
   bool entered_ = false;
 };
 
-// What the lists applied in one window build, or by the skin's handlers of one event, may cost
-// over all their controls: many controls, or many receivers, each within its own budget, would
-// otherwise take minutes.
+// What the lists applied in one window build, or by the skin's handlers of one event at every
+// level it bubbles through, may cost over all their controls: many controls, or many receivers,
+// each within its own budget, would otherwise take minutes. Each control's part and the log
+// lines written are kept here too, so one build or event logs each kind of refusal once.
 struct SharedListBudget {
   // The default skin's window applies some 6,000 characters of lists; this is a thousand
   // times that.
   static constexpr size_t kMaxCharacters = size_t{1} << 23;
-  size_t spent = 0;
-  bool logged = false;  // the one line for a spent budget is written
+  size_t spent = 0;  // characters of lists, and controls searched for receivers
+  std::unordered_map<const Control*, size_t> characters;  // each control's part
+  unsigned logged = 0;  // one bit per kind of refusal whose line is written
 };
+
+// Charges a step that is no list, such as a search for a receiver, to the shared budget in
+// force; false once that budget is spent (the first time with the log line, naming `what`).
+// Without a shared budget every step is taken.
+bool ChargeSharedListBudget(size_t units, const std::wstring& what);
 
 // While one is open, the lists applied join one outermost application and share its budget:
 // every class a control's class attribute names, or everything a skin element's attributes

@@ -332,10 +332,11 @@ void Control::HandleMessageTemplate(EventArgs& args) {
   }
   std::weak_ptr<base::WeakFlag> flag = GetWeakFlag();
   const std::function<bool()> alive = [flag] { return !flag.expired(); };
+  const EventListBudget budget(args);
   bool result = true;
   if (!RunHandlerLists(event_map_, &args, result, alive)) return;
   if (!result) return;
-  if (!RunSkinHandlerLists(xml_event_map_, &args, result, alive)) return;
+  if (!RunSkinHandlerLists(xml_event_map_, &args, result, alive, budget)) return;
   if (result) HandleMessage(args);
 }
 
@@ -497,14 +498,21 @@ void Control::ApplyAttributeList(const std::wstring& list) {
 
 bool Control::ApplyAttributeListTo(const std::wstring& receiver, const std::wstring& list) {
   Control* target = nullptr;
+  // Every lookup, found or not, is charged to the event's budget: one step, and a relative
+  // receiver one more for each control its search visits.
+  const std::wstring what = L"receiver \"" + receiver + L"\"";
+  if (!ChargeSharedListBudget(1, what)) return true;
   if (receiver.compare(0, 2, L".\\") == 0 || receiver.compare(0, 2, L"./") == 0) {
     const std::wstring name = receiver.substr(2);
+    size_t visited = 0;
     target = FindControl(
-        [&name](Control* control, void*) -> Control* {
+        [&name, &visited](Control* control, void*) -> Control* {
+          ++visited;
           const std::wstring own = control->GetName();
           return !own.empty() && _wcsicmp(own.c_str(), name.c_str()) == 0 ? control : nullptr;
         },
         nullptr, 0);
+    if (!ChargeSharedListBudget(visited, what)) return true;
   } else if (window_) {
     target = window_->FindControlByName(receiver);
   }

@@ -1,6 +1,7 @@
 #include "control/EventArgs.h"
 
-#include "control/AttributeListScope.h"
+#include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -70,10 +71,34 @@ bool RunHandlerLists(const EventMap& map, EventArgs* args, bool& result,
   return true;
 }
 
+namespace {
+
+// The events whose budgets are open, innermost last.
+std::vector<std::pair<const EventArgs*, SharedListBudget*>>& OpenEventBudgets() {
+  static std::vector<std::pair<const EventArgs*, SharedListBudget*>> open;
+  return open;
+}
+
+}  // namespace
+
+EventListBudget::EventListBudget(const EventArgs& args) {
+  auto& open = OpenEventBudgets();
+  auto found = std::find_if(open.rbegin(), open.rend(),
+                            [&args](const auto& entry) { return entry.first == &args; });
+  if (found != open.rend()) {
+    budget_ = found->second;
+    return;
+  }
+  open.emplace_back(&args, &own_);
+}
+
+EventListBudget::~EventListBudget() {
+  if (budget_ == &own_) OpenEventBudgets().pop_back();
+}
+
 bool RunSkinHandlerLists(const EventMap& map, EventArgs* args, bool& result,
-                         const std::function<bool()>& alive) {
-  SharedListBudget budget;
-  const AttributeListBatch batch(&budget);
+                         const std::function<bool()>& alive, const EventListBudget& budget) {
+  const AttributeListBatch batch(budget.Get());
   return RunHandlerLists(map, args, result, alive);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "control/AttributeListScope.h"
+
 namespace ui {
 
 class Control;
@@ -84,8 +86,26 @@ void AttachHandler(EventMap& map, int type, const EventCallback& handler);
 // when `alive` reports the owner gone after a list.
 bool RunHandlerLists(const EventMap& map, EventArgs* args, bool& result,
                      const std::function<bool()>& alive);
-// The same for the skin's handlers: the attribute lists one run applies share one budget.
+// The budget of the skin's handlers of one event: the first event entry an event reaches
+// opens it, the entries it bubbles through (the same EventArgs) join it. Another event, raised
+// meanwhile, has its own.
+class EventListBudget {
+ public:
+  explicit EventListBudget(const EventArgs& args);
+  ~EventListBudget();
+  EventListBudget(const EventListBudget&) = delete;
+  EventListBudget& operator=(const EventListBudget&) = delete;
+
+  SharedListBudget* Get() const { return budget_; }
+
+ private:
+  SharedListBudget own_;
+  SharedListBudget* budget_ = &own_;
+};
+
+// The same for the skin's handlers: the attribute lists they apply, and their receivers'
+// lookups, are charged to the event's budget.
 bool RunSkinHandlerLists(const EventMap& map, EventArgs* args, bool& result,
-                         const std::function<bool()>& alive);
+                         const std::function<bool()>& alive, const EventListBudget& budget);
 
 }  // namespace ui

@@ -111,14 +111,16 @@ void Box::HandleMessageTemplate(EventArgs& args) {
   }
   std::weak_ptr<base::WeakFlag> flag = GetWeakFlag();
   const std::function<bool()> alive = [flag] { return !flag.expired(); };
+  const EventListBudget budget(args);
   bool result = true;
   if (args.pSender == this) {
     if (!RunHandlerLists(event_map_, &args, result, alive)) return;
-    if (result && !RunSkinHandlerLists(xml_event_map_, &args, result, alive)) return;
+    if (result && !RunSkinHandlerLists(xml_event_map_, &args, result, alive, budget)) return;
   }
   // Code-attached bubbled handlers see every event, own or bubbled, whatever came before.
   if (!RunHandlerLists(bubbled_event_map_, &args, result, alive)) return;
-  if (result && !RunSkinHandlerLists(xml_bubbled_event_map_, &args, result, alive)) return;
+  if (result && !RunSkinHandlerLists(xml_bubbled_event_map_, &args, result, alive, budget))
+    return;
   if (result) HandleMessage(args);
 }
 

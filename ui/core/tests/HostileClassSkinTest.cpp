@@ -1,6 +1,7 @@
 // Hostile skins about classes, names and option groups in real windows under Wine: chains of
 // classes, classes that double at every level (named many times by one control, or applied
-// through an event), a long class on many controls or receivers, thousands of selected options,
+// through an event, at every level it bubbles through), a long class on many controls or
+// receivers, a missing receiver searched for over and over, thousands of selected options,
 // and windows of 100,000 named controls or options that are closed. Each case is timed from the
 // build to the window's deletion, with the growth of the process's peak commit.
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
     bool bounded;                      // a bound of the class lists is met: one or two lines
   };
   const std::wstring doubling = ClassChain(40, 2);  // 2^40 applications unbounded
+  const auto move = [](Window* window) {
+    SendMessageW(window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  };
   const Case cases[] = {
       {"a chain of 3,000 classes", ClassChain(3000, 1), LR"(<Control class="c0"/>)", nullptr,
        2000, true},
@@ -45,13 +49,26 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
        Repeated(20000, [](int) { return L"<Control class=\"long\"/>"; }), nullptr, 2000, true},
       {"the same applied by an event", doubling,
        LR"(<VBox name="t"><Event type="mousemove" receiver="t" applyattribute="class=&quot;c0&quot;"/></VBox>)",
-       [](Window* window) { SendMessageW(window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); },
-       2000, true},
+       move, 2000, true},
       {"a long class on 100,000 event receivers", LongClass(60000),
        LR"(<VBox name="t"><Event type="mousemove" receiver=")" +
            Repeated(100000, [](int) { return L"t "; }) + LR"(" applyattribute="class=&quot;long&quot;"/></VBox>)",
-       [](Window* window) { SendMessageW(window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); },
-       2000, true},
+       move, 2000, true},
+      {"the same bubbled through 240 boxes to ten receivers", doubling,
+       Repeated(240, [](int) {
+         return LR"(<VBox><BubbledEvent type="mousemove" receiver="r0 r1 r2 r3 r4 r5 r6 r7 r8 r9")"
+                LR"( applyattribute="class=&quot;c0&quot;"/>)";
+       }) + Repeated(240, [](int) { return L"</VBox>"; }) +
+           Repeated(10, [](int i) {
+             return L"<Control name=\"r" + std::to_wstring(i) + L"\" height=\"1\"/>";
+           }),
+       move, 2000, true},
+      {"a missing relative receiver named 20,000 times over 100,000 controls", L"",
+       LR"(<VBox><BubbledEvent type="mousemove" receiver=")" +
+           Repeated(20000, [](int) { return L"./missing "; }) +
+           LR"(" applyattribute="width=&quot;7&quot;"/>)" +
+           Repeated(100000, [](int) { return L"<Control/>"; }) + L"</VBox>",
+       move, 5000, true},
       {"2,000 selected options", L"",
        Repeated(2000, [](int) { return L"<Option group=\"g\" selected=\"true\" height=\"1\"/>"; }),
        [](Window* window) {

@@ -1,5 +1,6 @@
 #include "widgets/edit/RichEdit.h"
 
+#include <utility>
 #include <vector>
 
 #include "resources/FontInfo.h"
@@ -71,18 +72,22 @@ HRESULT RichEdit::TxSendMessage(UINT message, WPARAM wparam, LPARAM lparam, LRES
   LRESULT& answer = result ? *result : ignored;
   answer = 0;
   if (!host_) return 1;
+  HRESULT outcome = S_OK;
   switch (message) {
     case WM_PASTE:
       Paste();
-      return S_OK;
+      break;
     case WM_UNDO:
     case EM_UNDO:
     case EM_REDO:
       answer = StepHistory(message);
-      return S_OK;
+      break;
     default:
-      return host_->GetTextServices()->TxSendMessage(message, wparam, lparam, &answer);
+      outcome = host_->GetTextServices()->TxSendMessage(message, wparam, lparam, &answer);
+      break;
   }
+  if (std::exchange(changed_since_count_, false)) ForgetRemovedObjects();
+  return outcome;
 }
 
 void RichEdit::OnScrollBarAttribute(bool vertical, const std::wstring& value) {
@@ -291,7 +296,11 @@ void RichEdit::KillTimer(UINT id) {
 void RichEdit::OnTxNotify(DWORD code, void* data) {
   switch (code) {
     case EN_CHANGE:
-      OnTextChange();
+      changed_since_count_ = true;
+      if (holding_changes_)
+        change_held_ = true;
+      else
+        OnTextChange();
       return;
     case EN_MSGFILTER: case EN_SELCHANGE: case EN_DROPFILES: case EN_PROTECTED:
     case EN_STOPNOUNDO: case EN_SAVECLIPBOARD: case EN_OLEOPFAILED: case EN_OBJECTPOSITIONS:

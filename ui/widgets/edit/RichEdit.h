@@ -93,13 +93,26 @@ class RichEdit : public ScrollableBox {
  protected:
   void OnKeyDown(EventArgs& args);
   void OnChar(EventArgs& args);
-  // Ctrl+V, Shift+Insert or WM_PASTE: a rich edit gives the paste to the engine; otherwise
-  // the clipboard's text (its digits in a number-only edit) goes in, cut at the maximum length.
+  // WM_PASTE (Ctrl+V, Shift+Insert): a rich edit gives the paste to the engine; otherwise the
+  // clipboard's text (its digits in a number-only edit) goes in, cut at the maximum length;
+  // one text-change event.
   void Paste();
-  // The engine's own paste, with what it takes past the maximum length removed again.
+  // Runs `edit` with the engine's change notices held: one text-change event at the end, when
+  // the engine reported any.
+  void AsOneChange(const std::function<void()>& edit);
+  // The engine's own paste, with what it takes past the maximum length removed again; a paste
+  // that cannot be cut so is taken back whole.
   void PasteThroughEngine();
+  // Whether the engine can remove the selection, and bring it back by undo, safely.
+  bool CanCutSelection();
+  // Back to `before`, the text as it was before the paste, with an empty history.
+  void TakeBackPaste(const std::wstring& before);
+  // Wine's engine ends the program when its history puts back an embedded object it removed:
+  // after a change that removed one (typed, undone or redone), the history is emptied.
+  void ForgetRemovedObjects();
+  int ObjectCount();
   // EM_UNDO / WM_UNDO (Ctrl+Z) or EM_REDO (Ctrl+Y) in the engine, taking a paste and its cut
-  // as one step; returns the engine's answer to the first.
+  // as one step, with one text-change event; returns the engine's answer to the first.
   LRESULT StepHistory(UINT message);
   // Straight to the engine, past this control's handling of pastes and undo; 0 without one.
   LRESULT SendToEngine(UINT message, WPARAM wparam, LPARAM lparam);
@@ -136,6 +149,10 @@ class RichEdit : public ScrollableBox {
   bool caret_visible_ = false;
   bool composing_ = false;
   bool high_surrogate_dropped_ = false;  // the typed pair's low half must follow it
+  bool holding_changes_ = false;         // AsOneChange runs
+  bool change_held_ = false;             // the engine reported a change meanwhile
+  bool changed_since_count_ = false;     // objects_ may be out of date
+  int objects_ = 0;                      // embedded objects in the text
   int caret_x_ = 0;
   int caret_y_ = 0;
   int caret_width_ = 0;

@@ -133,11 +133,11 @@ void RichEdit::OnKeyDown(EventArgs& args) {
   }
   if (IsPasteKey(args.chKey)) {
     // The engine would take any length: Paste holds the maximum.
-    Paste();
+    TxSendMessage(WM_PASTE, 0, 0, nullptr);
     return;
   }
   if ((args.chKey == 'Z' || args.chKey == 'Y') && IsKeyDown(VK_CONTROL)) {
-    StepHistory(args.chKey == 'Z' ? EM_UNDO : EM_REDO);
+    TxSendMessage(args.chKey == 'Z' ? EM_UNDO : EM_REDO, 0, 0, nullptr);
     return;
   }
   TxSendMessage(WM_KEYDOWN, args.chKey, args.lParam, nullptr);

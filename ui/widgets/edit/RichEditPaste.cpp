@@ -1,11 +1,14 @@
 // Pastes, undo and the maximum length. Wine's engine holds to no maximum length (neither the
 // host's nor EM_EXLIMITTEXT): a rich edit's paste goes to the engine and what it takes past the
-// limit is cut again; every other paste goes in as plain text, cut here.
+// limit is cut again, or the paste taken back when it cannot be cut; every other paste goes in
+// as plain text, cut here.
 #include <windows.h>
 #include <richedit.h>
+#include <richole.h>
 #include <textserv.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "text/TextUtils.h"
 #include "widgets/edit/RichEdit.h"
@@ -25,15 +28,25 @@ std::wstring DigitsOf(const std::wstring& text) {
 
 void RichEdit::Paste() {
   if (read_only_) return;
-  if (number_only_) {
-    InsertWithinLimit(DigitsOf(GetClipboardText()));
+  AsOneChange([this] {
+    if (number_only_)
+      InsertWithinLimit(DigitsOf(GetClipboardText()));
+    else if (rich_ && host_)
+      PasteThroughEngine();
+    else
+      InsertWithinLimit(GetClipboardText());
+  });
+}
+
+void RichEdit::AsOneChange(const std::function<void()>& edit) {
+  if (holding_changes_) {
+    edit();
     return;
   }
-  if (rich_ && host_) {
-    PasteThroughEngine();
-    return;
-  }
-  InsertWithinLimit(GetClipboardText());
+  holding_changes_ = true;
+  edit();
+  holding_changes_ = false;
+  if (std::exchange(change_held_, false)) OnTextChange();
 }
 
 LRESULT RichEdit::SendToEngine(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -43,6 +56,7 @@ LRESULT RichEdit::SendToEngine(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void RichEdit::PasteThroughEngine() {
+  const std::wstring before = GetText();
   SendToEngine(WM_PASTE, 0, 0);
   const int length = TextLength();
   const int excess = length - max_length_;
@@ -54,26 +68,66 @@ void RichEdit::PasteThroughEngine() {
   range.cpMax = std::min<LONG>(range.cpMax, length);
   range.cpMin = std::max<LONG>(0, range.cpMax - excess);
   if (range.cpMin > 0) {
-    wchar_t before[2] = {};
-    TEXTRANGEW previous = {{range.cpMin - 1, range.cpMin}, before};
+    wchar_t previous_char[2] = {};
+    TEXTRANGEW previous = {{range.cpMin - 1, range.cpMin}, previous_char};
     SendToEngine(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&previous));
-    if (IS_HIGH_SURROGATE(before[0])) --range.cpMin;
+    if (IS_HIGH_SURROGATE(previous_char[0])) --range.cpMin;
   }
   SendToEngine(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  if (!CanCutSelection()) {
+    TakeBackPaste(before);
+    return;
+  }
   // A step of its own in the engine's history: StepHistory takes it together with the paste.
   SendToEngine(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+  if (TextLength() > max_length_) TakeBackPaste(before);
+}
+
+bool RichEdit::CanCutSelection() {
+  // Wine's engine ends the program when it undoes the removal of an embedded object.
+  if (SendToEngine(EM_SELECTIONTYPE, 0, 0) & (SEL_OBJECT | SEL_MULTIOBJECT)) return false;
+  // It removes no part of a table, and may not finish trying.
+  PARAFORMAT2 format = {};
+  format.cbSize = sizeof(format);
+  SendToEngine(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+  return (format.dwMask & PFM_TABLE) && !(format.wEffects & PFE_TABLE);
+}
+
+void RichEdit::TakeBackPaste(const std::wstring& before) {
+  // The paste's undo, after the cut's when the engine recorded one.
+  for (int step = 0; step < 2 && GetText() != before; ++step) SendToEngine(EM_UNDO, 0, 0);
+  SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+  change_held_ = false;  // the text is as it was
 }
 
 LRESULT RichEdit::StepHistory(UINT message) {
-  const LRESULT done = SendToEngine(message, 0, 0);
-  // Only the text between a paste and its cut is longer than the limit: the step goes on to
-  // the text before the paste (undo) or after the cut (redo).
-  if (done && TextLength() > max_length_ && !SendToEngine(message, 0, 0)) {
-    // The paste left the history: back to the cut text, with nothing left to step over.
-    SendToEngine(message == EM_REDO ? EM_UNDO : EM_REDO, 0, 0);
-    SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
-  }
+  LRESULT done = 0;
+  AsOneChange([this, message, &done] {
+    done = SendToEngine(message, 0, 0);
+    // Only the text between a paste and its cut is longer than the limit: the step goes on to
+    // the text before the paste (undo) or after the cut (redo).
+    if (done && TextLength() > max_length_ && !SendToEngine(message, 0, 0)) {
+      // The paste left the history: back to the cut text, with nothing left to step over.
+      SendToEngine(message == EM_REDO ? EM_UNDO : EM_REDO, 0, 0);
+      SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+    }
+  });
   return done;
+}
+
+int RichEdit::ObjectCount() {
+  IRichEditOle* ole = nullptr;
+  SendToEngine(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+  if (!ole) return 0;
+  const int count = ole->GetObjectCount();
+  ole->Release();
+  return count;
+}
+
+void RichEdit::ForgetRemovedObjects() {
+  const int objects = ObjectCount();
+  if (objects < objects_) SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+  objects_ = objects;
 }
 
 int RichEdit::RoomForInsert() {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -41,12 +43,14 @@ class RichEditTest : public FrameworkStarted {
   void SetUp() override {
     FrameworkStarted::SetUp();
     events_.clear();
+    changed_lengths_.clear();
     window_ = std::make_unique<RecordingWindow>();
     root_ = new Box();
     edit_ = new RichEdit();
     root_->Add(edit_);
     edit_->AttachAllEvents([this](EventArgs* args) {
       events_.push_back(args->Type);
+      if (args->Type == kEventTextChange) changed_lengths_.push_back(edit_->GetText().size());
       return true;
     });
   }
@@ -79,6 +83,7 @@ class RichEditTest : public FrameworkStarted {
   Box* root_ = nullptr;
   RichEdit* edit_ = nullptr;
   std::vector<int> events_;
+  std::vector<size_t> changed_lengths_;  // the text's length at each text-change event
 };
 
 TEST_F(RichEditTest, TypingReachesTheEngineAndAnnouncesChanges) {
@@ -263,7 +268,8 @@ TEST_F(RichEditTest, RichPasteKeepsItsFormattingPlainPasteDoesNot) {
 
 // A rich edit gives every paste to the engine, which keeps its formatting; what the engine
 // takes past the maximum length is cut between characters. One undo gives back the text before
-// the paste, never the text past the limit, and a redo the cut paste.
+// the paste, never the text past the limit, and a redo the cut paste; each announces one change
+// with the text as it ends.
 TEST_F(RichEditTest, RichPasteIsCutAtTheMaximumLengthAndUndoneInOneStep) {
   const int limit = 32767;
   const std::wstring nearly_full(limit - 3, L'x');
@@ -294,11 +300,14 @@ TEST_F(RichEditTest, RichPasteIsCutAtTheMaximumLengthAndUndoneInOneStep) {
     edit_->SetText(c.text);
     edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&c.selection), nullptr);
     PutFormatted("{\\rtf1\\ansi \\b " + c.body + "\\b0}", c.plain);
+    changed_lengths_.clear();
     {
       HeldKeys keys({VK_CONTROL});
       Send(kEventKeyDown, L'V');
     }
     EXPECT_EQ(edit_->GetText(), c.expected);
+    // One change, announced with the text as it ends.
+    EXPECT_EQ(changed_lengths_, std::vector<size_t>{c.expected.size()});
     const LONG first = c.selection.cpMin < 0 ? static_cast<LONG>(c.text.size()) : c.selection.cpMin;
     CHARRANGE pasted = {first, first + 1};
     edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&pasted), nullptr);
@@ -313,6 +322,7 @@ TEST_F(RichEditTest, RichPasteIsCutAtTheMaximumLengthAndUndoneInOneStep) {
     };
     for (const Step& step : {Step{'Z', 0, c.text}, Step{'Y', 0, c.expected},
                              Step{0, EM_UNDO, c.text}, Step{0, EM_REDO, c.expected}}) {
+      changed_lengths_.clear();
       if (step.key) {
         HeldKeys keys({VK_CONTROL});
         Send(kEventKeyDown, static_cast<wchar_t>(step.key));
@@ -320,6 +330,7 @@ TEST_F(RichEditTest, RichPasteIsCutAtTheMaximumLengthAndUndoneInOneStep) {
         edit_->TxSendMessage(step.message, 0, 0, nullptr);
       }
       EXPECT_EQ(edit_->GetText(), step.text) << "after " << (step.key ? step.key : step.message);
+      EXPECT_EQ(changed_lengths_, std::vector<size_t>{step.text.size()});
     }
   }
 }
@@ -341,6 +352,101 @@ TEST_F(RichEditTest, AnUndoNeverBringsBackTextPastTheLimit) {
   LRESULT can_undo = 1;
   edit_->TxSendMessage(EM_CANUNDO, 0, 0, &can_undo);
   EXPECT_EQ(can_undo, 0);
+}
+
+// Wine's engine removes no part of a table: a table pasted past the maximum length is taken
+// back whole, with nothing left to redo and no change announced.
+TEST_F(RichEditTest, ATablePastedPastTheLimitIsTakenBackWhole) {
+  // Short lines: Wine's engine takes some 40 s to lay out a table after one line of 32,762.
+  std::wstring before;
+  while (before.size() < 32767 - 5) before += before.size() % 64 == 63 ? L'\r' : L'x';
+  for (int rows : {1, 20}) {
+    SCOPED_TRACE(testing::Message() << rows << " rows");
+    TearDown();
+    SetUp();
+    Start({{L"rich", L"true"}});
+    edit_->SetText(before);
+    CHARRANGE end = {-1, -1};
+    edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end), nullptr);
+    std::string table;
+    for (int row = 0; row < rows; ++row)
+      table += "\\trowd\\cellx1000\\cellx2000\\intbl abc\\cell def\\cell\\row ";
+    PutFormatted("{\\rtf1\\ansi " + table + "}", L"abc def");
+    changed_lengths_.clear();
+    for (int key : {'V', 'Y'}) {
+      HeldKeys keys({VK_CONTROL});
+      Send(kEventKeyDown, static_cast<wchar_t>(key));
+      const std::wstring text = edit_->GetText();
+      EXPECT_TRUE(text == before) << text.size() << " characters after Ctrl+"
+                                  << static_cast<char>(key);
+    }
+    EXPECT_EQ(changed_lengths_.size(), 0u);
+  }
+}
+
+// A small formatted text "ab", a picture, "cdefgh".
+std::string PictureRtf() {
+  HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  Rectangle(dc, 0, 0, 10, 10);
+  HENHMETAFILE picture = CloseEnhMetaFile(dc);
+  std::vector<BYTE> bytes(GetEnhMetaFileBits(picture, 0, nullptr));
+  GetEnhMetaFileBits(picture, static_cast<UINT>(bytes.size()), bytes.data());
+  DeleteEnhMetaFile(picture);
+  std::string hex;
+  for (BYTE byte : bytes) {
+    hex += "0123456789abcdef"[byte >> 4];
+    hex += "0123456789abcdef"[byte & 15];
+  }
+  return "{\\rtf1\\ansi ab{\\pict\\emfblip\\picw100\\pich100 " + hex + "}cdefgh}";
+}
+
+// Wine's engine ends the program when its history puts back an embedded picture it removed,
+// so each case runs in a child process, where such an end fails the test. A paste whose excess
+// holds the picture is taken back whole; one whose excess is text is cut; a change that
+// removes the picture leaves nothing to undo or redo.
+TEST_F(RichEditTest, PastedPicturesSurviveCutsUndoAndRedo) {
+  const int limit = 32767;
+  struct Case {
+    const char* name;
+    int room;
+    const char* keys;  // with Ctrl; 'D': the picture selected and Delete pressed
+    size_t pasted_length;
+    std::wstring end;  // after `before`, when all keys are pressed
+  };
+  const Case cases[] = {
+      {"the picture past the limit", 2, "VZY", limit - 2, L""},
+      {"text past the limit", 4, "VZY", limit, L""},
+      {"the picture deleted", 100, "VDZY", limit - 100 + 9, L"abcdefgh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In the child: the lengths on stderr, and 42 when all is right.
+    const auto run_keys = [&] {
+      Start({{L"rich", L"true"}, {L"autohscroll", L"true"}, {L"multiline", L"false"}});
+      const std::wstring before(limit - c.room, L'x');
+      edit_->SetText(before);
+      CHARRANGE end = {-1, -1};
+      edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end), nullptr);
+      PutFormatted(PictureRtf(), L"ab cdefgh");
+      std::vector<size_t> lengths;
+      for (const char* key = c.keys; *key; ++key) {
+        if (*key == 'D') {
+          const LONG at = static_cast<LONG>(before.size()) + 2;
+          CHARRANGE picture = {at, at + 1};
+          edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&picture), nullptr);
+          Send(kEventKeyDown, VK_DELETE);
+        } else {
+          HeldKeys keys({VK_CONTROL});
+          Send(kEventKeyDown, static_cast<wchar_t>(*key));
+        }
+        lengths.push_back(edit_->GetText().size());
+        std::fprintf(stderr, "after %c: %zu\n", *key, lengths.back());
+      }
+      const bool right = lengths[0] == c.pasted_length && edit_->GetText() == before + c.end;
+      std::_Exit(right ? 42 : 1);
+    };
+    EXPECT_EXIT(run_keys(), testing::ExitedWithCode(42), "");
+  }
 }
 
 TEST_F(RichEditTest, ASurrogatePairTypedOneShortOfTheLimitGoesInWholeOrNotAtAll) {
