@@ -16,6 +16,7 @@
 
 #include "builder/WindowBuilder.h"
 #include "layout/Box.h"
+#include "text/Utf8.h"
 #include "window/Window.h"
 
 namespace ui {
@@ -131,9 +132,28 @@ class CommitSampler {
   std::thread thread_;
 };
 
+// The class and title of a window, for messages.
+inline std::string DescribeWindow(HWND hwnd) {
+  if (!hwnd) return "no window";
+  wchar_t name[128] = L"";
+  wchar_t title[128] = L"";
+  GetClassNameW(hwnd, name, 128);
+  GetWindowTextW(hwnd, title, 128);
+  return WideToUtf8Bytes(std::wstring(L"window ") + name + L" \"" + title + L"\"");
+}
+
 // Moves the real pointer to a client point of `hwnd` and clicks (xdotool on the X display).
+// The click lands on whatever window is on top there: one that would miss `hwnd` and its child
+// windows fails the test at once, as another test's window does when the test is not ALONE.
 inline bool XClick(HWND hwnd, POINT client, int button = 1) {
   ClientToScreen(hwnd, &client);
+  const HWND hit = WindowFromPoint(client);
+  if (hit != hwnd && !IsChild(hwnd, hit)) {
+    ADD_FAILURE() << "XClick: a real click at " << client.x << "," << client.y << " would land on "
+                  << DescribeWindow(hit) << ", not on " << DescribeWindow(hwnd)
+                  << ": another window covers it (register the test ALONE)";
+    return false;
+  }
   const std::string command = "start /unix /usr/bin/xdotool mousemove --sync " +
                               std::to_string(client.x) + " " + std::to_string(client.y) +
                               " click " + std::to_string(button);
