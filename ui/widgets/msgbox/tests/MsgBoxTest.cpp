@@ -197,8 +197,9 @@ TEST_F(MsgBoxTest, RealClickOnAPointAnotherWindowCoversFailsSayingSo) {
   PumpFor(200);
   bool clicked = true;
   EXPECT_NONFATAL_FAILURE(clicked = XClick(owner_->GetHWND(), POINT{100, 100}),
-                          "would land on window OrvaneTestWindow \"cover\", not on window OrvaneTestWindow "
-                          "\"test\": another window covers it (register the test ALONE)");
+                          "would land on window OrvaneTestWindow \"cover\" of this process, not on window "
+                          "OrvaneTestWindow \"test\" of this process or a window of its own: another window "
+                          "covers it (register the test ALONE)");
   EXPECT_FALSE(clicked);
   PumpFor(300);
   EXPECT_EQ(cover.clicks, 0);
