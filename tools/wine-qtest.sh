@@ -5,13 +5,14 @@
 # Wine passes no QT_* variables to Windows programs: the offscreen platform and its font folder
 # go into the prefix's user environment (a test that needs real windows passes "-platform windows").
 # QtTest writes its log to a file, shown here. A crashing process can exit with 0 under Wine, so
-# the run passes only when the log ends with totals of no failure. A program that wrote no log
-# is reported with Wine's exit status and messages; it is started once more only when Wine says
-# it could not start it, so that none of its code ran.
+# the run passes only when the log ends with totals of no failure and Wine reported no crash. A
+# program that wrote no log is reported with Wine's exit status and messages; it is started once
+# more only when Wine says it could not start this program, so that none of its code ran.
 set -uo pipefail
 : "${WINEPREFIX:?run the tests through tools/test.sh (WINEPREFIX is not set)}"
 # Wine's error messages (a DLL that failed to load, say) are kept: a run that passes has none.
 export WINEDEBUG=${WINEDEBUG:--all},err+all WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+source "$(dirname "$0")/wine-messages.sh"
 
 set_user_environment() { wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f >/dev/null 2>&1; }
 set_user_environment QT_QPA_PLATFORM offscreen
@@ -22,9 +23,14 @@ set_user_environment QT_QPA_FONTDIR 'Z:\usr\share\fonts\truetype\wqy'
 set_user_environment QT_FORCE_STDERR_LOGGING 1
 
 # What Wine says when it ends a process before any of the program's code ran (its programs are
-# linked statically: the DLLs a process initialises first are Wine's).
-start_failure='^wine: (could not load kernel32|failed to (start|open|load start|create main module))'
-start_failure+='|^([0-9a-f]+:)?err:module:LdrInitializeThunk (Importing dlls|Initializing (dlls|system dll)) for .* failed'
+# linked statically: the DLLs a process initialises first are Wine's). Most of these lines name
+# the program, as given ("/x/y.exe") or as its Windows path (L"Z:\\x\\y.exe"): they count only
+# when they name this one, not a process it started.
+wine_start_failure='^wine: (could not load kernel32|failed to load start\.exe)'
+program_start_failure='^wine: failed to (start|open|create main module for) '
+program_start_failure+='|^([0-9a-f]+:)?err:module:LdrInitializeThunk (Importing dlls|Initializing (dlls|system dll)) for .* failed'
+program_path=$(realpath -ms "$1")
+program_as_given="\"$1\"" program_as_windows_path=":${program_path//\//\\\\}\""
 
 log=$(mktemp --suffix=.txt)
 messages=$(mktemp)
@@ -32,19 +38,15 @@ trap 'rm -f "$log" "$messages"' EXIT
 
 # Runs the program once; what it and Wine say goes to stderr as it comes and into $messages.
 run() {
-  local copy copier status
   : > "$log"
-  exec {copy}> >(tee "$messages" >&2)
-  copier=$!
-  env LC_ALL=zh_CN.UTF-8 wine "$@" -o "Z:${log//\//\\},txt" 2>&"$copy" {copy}>&-
-  status=$?
-  exec {copy}>&-
-  # The copy ends once every holder of the pipe closed it (a helper Wine started may keep it).
-  for _ in $(seq 20); do kill -0 "$copier" 2>/dev/null || break; sleep 0.1; done
-  return $status
+  keep_messages "$messages" env LC_ALL=zh_CN.UTF-8 wine "$@" -o "Z:${log//\//\\},txt"
 }
 
-never_started() { [[ ! -s $log ]] && grep -Eq "$start_failure" "$messages"; }
+never_started() {
+  [[ ! -s $log ]] || return 1
+  grep -Eq "$wine_start_failure" "$messages" ||
+    grep -E "$program_start_failure" "$messages" | grep -Fq -e "$program_as_given" -e "$program_as_windows_path"
+}
 
 run "$@"
 status=$?
@@ -61,6 +63,9 @@ if [[ ! -s $log ]]; then
     echo "wine-qtest: $1 wrote no QtTest log and Wine reported no failed start: it ended before" \
          "its log was open (exit status $status, $([[ -s $messages ]] && echo "messages above" || echo "no messages"))" >&2
   fi
+  (( status != 0 )) || status=1
+elif crashed "$messages"; then
+  echo "wine-qtest: $1 crashed after its log was open (Wine's message above; exit status $status)" >&2
   (( status != 0 )) || status=1
 elif (( status == 0 )) && ! grep -Eq '^Totals: [0-9]+ passed, 0 failed' "$log"; then
   echo "wine-qtest: $1 ended without QtTest's totals (crashed?)" >&2

@@ -1,61 +1,91 @@
 #!/usr/bin/env bash
-# wine-qtest.sh's verdicts, with a stand-in for wine on PATH that plays one program's fate per
-# run: a program Wine once could not start passes on its second start with a note; a program
-# that ran and failed, or ended before its log, fails at once with what it said and Wine's exit
-# status; a program Wine could not start twice fails with Wine's exit status and messages.
+# The verdicts of the Wine test wrappers, with a stand-in for wine on PATH that plays one
+# program's fate per run. wine-qtest.sh: a program Wine once could not start passes on its
+# second start with a note, whether Wine named it by the path it was given or by its Windows
+# path; a start failure of a process the program started is the program's own failure; a program
+# that ran and failed, ended before its log or crashed after passing fails at once with what it
+# said and Wine's exit status; a program Wine could not start twice fails with Wine's exit status
+# and messages. wine-run.sh: a run fails when it crashed after writing its result, or ended
+# without one.
 #   wine-qtest-test.sh WORK_DIR
 set -uo pipefail
-wrapper=$(cd "$(dirname "$0")/.." && pwd)/wine-qtest.sh
+tools=$(cd "$(dirname "$0")/.." && pwd)
 work=$(realpath -m "$1")
 rm -rf "$work"
 mkdir -p "$work/bin"
 export WINEPREFIX=$work/prefix
 
-# wine PROGRAM ... -o Z:\LOG,txt: PROGRAM names the fates of its runs, e.g. "nostart,pass".
+# wine PROGRAM ... [-o Z:\LOG,txt]: PROGRAM's file name lists the fates of its runs, e.g.
+# "nostart,pass". A passing program writes its QtTest log when given one and its result to
+# ORVANE_TEST_RESULT_FILE when that is set.
 cat > "$work/bin/wine" <<'EOF'
 #!/usr/bin/env -S LC_ALL=C bash
 [[ $1 == reg ]] && exit 0
 runs=$WINEPREFIX/runs
 echo x >> "$runs"
-fates=(${1//,/ })
+name=$(basename "$1")
+fates=(${name//,/ })
 fate=${fates[$(( $(wc -l < "$runs") - 1 ))]}
-log=${!#}; log=${log#Z:}; log=${log%,txt}; log=${log//\\//}
+log=/dev/null
+if [[ ${*: -2:1} == -o ]]; then log=${!#}; log=${log#Z:}; log=${log%,txt}; log=${log//\\//}; fi
+result=${ORVANE_TEST_RESULT_FILE:-Z:/dev/null}; result=${result#Z:}; result=${result//\\//}
+windows_path() { local path=${1//\//\\\\}; echo "L\"Z:$path\""; }
+not_found() {  # the loader's messages for a program whose DLL is missing
+  echo "0110:err:module:import_dll Library user32.dll (which is needed by $1) not found" >&2
+  echo "0110:err:module:LdrInitializeThunk Importing dlls for $1 failed, status c0000135" >&2
+}
+pass() {
+  printf 'PASS   : T::works()\nTotals: 1 passed, 0 failed, 0 skipped\n' > "$log"
+  printf 0 > "$result"
+}
 case $fate in
-  nostart) echo "0110:err:module:import_dll Library user32.dll (which is needed by L\"$1\") not found" >&2
-           echo "0110:err:module:LdrInitializeThunk Importing dlls for L\"$1\" failed, status c0000135" >&2
-           exit 53 ;;
-  pass) printf 'PASS   : T::works()\nTotals: 1 passed, 0 failed, 0 skipped\n' > "$log" ;;
+  nostart) not_found "$(windows_path "$1")"; exit 53 ;;
+  noopen) echo "wine: failed to open \"$1\": c0000135" >&2; exit 53 ;;
+  childnostart) not_found "$(windows_path "$(dirname "$1")/helper.exe")"; exit 1 ;;
+  pass) pass ;;
+  crash) pass
+         echo "wine: Unhandled page fault on write access to 0000000000000000 at address" \
+              "0000000140001530 (thread 0110), starting debugger..." >&2 ;;
   fail) printf 'FAIL!  : T::works() the colour is off\nTotals: 0 passed, 1 failed, 0 skipped\n' > "$log"
         exit 1 ;;
   fatal) echo "qt.qpa.plugin: no platform could be initialized" >&2; exit 3 ;;
   silent) exit 53 ;;
+  vanish) ;;
 esac
 EOF
 chmod +x "$work/bin/wine"
 export PATH="$work/bin:$PATH"
 
 failures=0
-# fates | verdict | runs | what the output must hold (parts split by ^)
-while IFS='|' read -r fates passes runs expected; do
+# wrapper | fates | verdict | runs | what the output must hold (parts split by ^)
+while IFS='|' read -r wrapper fates passes runs expected; do
   rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX"; : > "$WINEPREFIX/runs"
-  output=$(bash "$wrapper" "$fates" 2>&1)
+  program=$work/programs/$fates
+  output=$(bash "$tools/wine-$wrapper.sh" "$program" 2>&1)
   status=$?
   verdict=$([[ $status == 0 ]] && echo pass || echo fail)
   ran=$(wc -l < "$WINEPREFIX/runs")
   missing=""
-  IFS='^' read -ra parts <<< "$expected"
+  IFS='^' read -ra parts <<< "${expected//PROGRAM/$program}"
   for part in "${parts[@]}"; do [[ $output == *"$part"* ]] || missing=$part; done
   if [[ $verdict != "$passes" || $ran != "$runs" || -n $missing ]]; then
-    echo "$fates: $verdict after $ran run(s), expected $passes after $runs with '$expected':" >&2
+    echo "$wrapper $fates: $verdict after $ran run(s), expected $passes after $runs with '$expected':" >&2
     echo "$output" >&2
     failures=$((failures + 1))
   fi
 done <<'CASES'
-nostart,pass|pass|2|0110:err:module:import_dll^could not start nostart,pass (exit status 53, its messages are above); starting it once more
-fail,pass|fail|1|FAIL!  : T::works() the colour is off
-fatal,pass|fail|1|no platform could be initialized
-silent,pass|fail|1|ended before its log was open (exit status 53, no messages)
-nostart,nostart|fail|2|Importing dlls for L"nostart,nostart" failed^could not start nostart,nostart (exit status 53, its messages are above)
+qtest|nostart,pass|pass|2|0110:err:module:import_dll^could not start PROGRAM (exit status 53, its messages are above); starting it once more
+qtest|noopen,pass|pass|2|wine: failed to open "PROGRAM"^could not start PROGRAM (exit status 53, its messages are above); starting it once more
+qtest|childnostart,pass|fail|1|helper.exe" failed^wrote no QtTest log and Wine reported no failed start
+qtest|fail,pass|fail|1|FAIL!  : T::works() the colour is off
+qtest|fatal,pass|fail|1|no platform could be initialized
+qtest|silent,pass|fail|1|ended before its log was open (exit status 53, no messages)
+qtest|crash,pass|fail|1|Totals: 1 passed^starting debugger...^PROGRAM crashed
+qtest|nostart,nostart|fail|2|Importing dlls for L"Z:^could not start PROGRAM (exit status 53, its messages are above)
+run|pass|pass|1|
+run|crash|fail|1|starting debugger...^PROGRAM crashed
+run|vanish|fail|1|ended without reporting its result
 CASES
 (( failures == 0 )) || exit 1
-echo "wine-qtest: a program never started is started again, one that ran is never run twice"
+echo "wine wrappers: a program never started is started again, one that ran is never run twice," \
+     "a crash fails the run"

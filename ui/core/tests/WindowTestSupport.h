@@ -16,6 +16,7 @@
 
 #include "builder/WindowBuilder.h"
 #include "layout/Box.h"
+#include "text/Utf8.h"
 #include "window/Window.h"
 
 namespace ui {
@@ -131,9 +132,46 @@ class CommitSampler {
   std::thread thread_;
 };
 
+// The class, title and process of a window, for messages.
+inline std::string DescribeWindow(HWND hwnd) {
+  if (!hwnd) return "no window";
+  wchar_t name[128] = L"";
+  wchar_t title[128] = L"";
+  GetClassNameW(hwnd, name, 128);
+  GetWindowTextW(hwnd, title, 128);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  return WideToUtf8Bytes(std::wstring(L"window ") + name + L" \"" + title + L"\"") +
+         (process == GetCurrentProcessId() ? " of this process" : " of process " + std::to_string(process));
+}
+
+// Whether `window` is `owned` or owns it, through any number of owners.
+inline bool IsOrOwns(HWND window, HWND owned) {
+  for (HWND w = owned; w; w = GetWindow(w, GW_OWNER))
+    if (w == window) return true;
+  return false;
+}
+
+// Whether `a` and `b` belong to one window of the test: one top-level window with its child
+// windows, its owner and its popups (Wine's stacking of an owner and its popups, as
+// WindowFromPoint reads it, does not always match where X sends a click).
+inline bool OneWindowFamily(HWND a, HWND b) {
+  const HWND root_a = GetAncestor(a, GA_ROOT), root_b = GetAncestor(b, GA_ROOT);
+  return root_b && (IsOrOwns(root_a, root_b) || IsOrOwns(root_b, root_a));
+}
+
 // Moves the real pointer to a client point of `hwnd` and clicks (xdotool on the X display).
+// The click lands on whatever window is on top there: one that is not `hwnd` or a window of its
+// own fails the test at once, as another test's window does when the test is not ALONE.
 inline bool XClick(HWND hwnd, POINT client, int button = 1) {
   ClientToScreen(hwnd, &client);
+  const HWND hit = WindowFromPoint(client);
+  if (!OneWindowFamily(hwnd, hit)) {
+    ADD_FAILURE() << "XClick: a real click at " << client.x << "," << client.y << " would land on "
+                  << DescribeWindow(hit) << ", not on " << DescribeWindow(hwnd)
+                  << " or a window of its own: another window covers it (register the test ALONE)";
+    return false;
+  }
   const std::string command = "start /unix /usr/bin/xdotool mousemove --sync " +
                               std::to_string(client.x) + " " + std::to_string(client.y) +
                               " click " + std::to_string(button);

@@ -1,6 +1,7 @@
 // The skinned message box on a UI thread registered as thread 0: the owner is disabled while
 // it shows and re-enabled when it closes, and the answer reaches the callback once, later,
-// from the UI thread's loop.
+// from the UI thread's loop. A real click that another window would take fails at once.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -176,6 +177,33 @@ TEST_F(MsgBoxTest, ButtonsWithoutTextsAreHidden) {
     });
   });
   ui.Run();
+}
+
+// A window that counts the left clicks it gets.
+class ClickCountingWindow : public NativeTestWindow {
+ public:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_LBUTTONDOWN) ++clicks;
+    return NativeTestWindow::HandleMessage(message, wparam, lparam);
+  }
+  int clicks = 0;
+};
+
+TEST_F(MsgBoxTest, RealClickOnAPointAnotherWindowCoversFailsSayingSo) {
+  ClickCountingWindow cover;  // as another test's window would be
+  ASSERT_NE(cover.CreateAt(RECT{100, 100, 300, 300}, false, WS_POPUP | WS_VISIBLE), nullptr);
+  SetWindowTextW(cover.GetHWND(), L"cover");
+  SetWindowPos(cover.GetHWND(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PumpFor(200);
+  bool clicked = true;
+  EXPECT_NONFATAL_FAILURE(clicked = XClick(owner_->GetHWND(), POINT{100, 100}),
+                          "would land on window OrvaneTestWindow \"cover\" of this process, not on window "
+                          "OrvaneTestWindow \"test\" of this process or a window of its own: another window "
+                          "covers it (register the test ALONE)");
+  EXPECT_FALSE(clicked);
+  PumpFor(300);
+  EXPECT_EQ(cover.clicks, 0);
+  DestroyWindow(cover.GetHWND());
 }
 
 }  // namespace
