@@ -290,17 +290,20 @@ void SingleInstanceTest::a_live_lock_names_this_machine_in_any_letter_case_data(
 #endif
 }
 
-// The lock's owner is a running connect; only the lock file's host line changes.
+// The lock's owner is a running connect: its own lock file, only the host line changed.
 void SingleInstanceTest::a_live_lock_names_this_machine_in_any_letter_case()
 {
     QFETCH(QByteArray, host);
     QFETCH(QByteArray, computer_name);
     QFETCH(bool, live);
-    m_processes.push_back(start_connect());
+    const QString owner_tmp = m_tmp.filePath("live-owner");
+    QVERIFY(QDir().mkpath(owner_tmp));
+    m_processes.push_back(start_connect(owner_tmp));
     QVERIFY(wait_until_primary(*m_processes[0]));
-    QList<QByteArray> lines = own_lock_lines();
-    lines[0] = QByteArray::number(m_processes[0]->processId());
-    lines[1] = QFileInfo(CONNECT_PROGRAM).fileName().toUtf8();
+    const QStringList owner_locks = QDir(owner_tmp).entryList({"*.lock"}, QDir::Files);
+    QCOMPARE(owner_locks.size(), 1);
+    QList<QByteArray> lines = read_file(QDir(owner_tmp).filePath(owner_locks[0])).split('\n');
+    QVERIFY(lines.size() > 3);
     lines[2] = host;
 
     const QByteArray computer_name_before = qgetenv("COMPUTERNAME");
