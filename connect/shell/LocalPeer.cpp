@@ -1,10 +1,13 @@
 #include "LocalPeer.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMutex>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 
@@ -25,7 +28,26 @@ bool announces_oversized_message(QLocalSocket *socket)
     QDataStream(&head, QIODevice::ReadOnly) >> size;
     return size != 0xFFFFFFFFu && size > kMaxMessageBytes;
 }
+
+// The paths of the lock files that peers of this process hold.
+struct HeldLocks {
+    QMutex mutex;
+    QSet<QString> paths;
+};
+
+HeldLocks &held_locks()
+{
+    static HeldLocks locks;
+    return locks;
 }
+
+bool is_held_here(const QString &lock_path)
+{
+    HeldLocks &held = held_locks();
+    const QMutexLocker locker(&held.mutex);
+    return held.paths.contains(lock_path);
+}
+} // namespace
 
 LocalPeer::LocalPeer(const QString &id, const QString &folder, QObject *parent)
     : QObject(parent)
@@ -35,6 +57,16 @@ LocalPeer::LocalPeer(const QString &id, const QString &folder, QObject *parent)
 {
     // Only a dead owner makes the lock stale, never its age.
     m_lock.setStaleLockTime(0);
+}
+
+LocalPeer::~LocalPeer()
+{
+    HeldLocks &held = held_locks();
+    const QMutexLocker locker(&held.mutex);
+    if (m_lock.isLocked()) {
+        m_lock.unlock();
+        held.paths.remove(lock_path());
+    }
 }
 
 bool LocalPeer::isClient()
@@ -54,11 +86,12 @@ bool LocalPeer::isClient()
 }
 
 // Qt takes over the lock of a dead owner itself. A lock file that does not read as a live
-// owner's (empty, garbage, another machine's) is taken over too; a lock that cannot be made
-// at all leaves this instance running without the check.
+// owner's (empty, garbage, another machine's, this process's but held by none of its peers)
+// is taken over too; a lock that cannot be made at all leaves this instance running without
+// the check.
 LocalPeer::LockState LocalPeer::take_lock()
 {
-    if (m_lock.tryLock(0))
+    if (try_lock())
         return LockState::Owned;
     if (m_lock.error() != QLockFile::LockFailedError) {
         qDebug() << "LocalPeer no lock file in" << m_folder << "(error" << m_lock.error()
@@ -71,10 +104,21 @@ LocalPeer::LockState LocalPeer::take_lock()
         if (deadline.hasExpired())
             return take_over_lock();
         QThread::msleep(kLockPollMs);
-        if (m_lock.tryLock(0))  // the file went away meanwhile
+        if (try_lock())  // the file went away meanwhile
             return LockState::Owned;
     }
     return LockState::HeldByOther;
+}
+
+// Taking the lock and noting it as held are one step to the other peers of this process.
+bool LocalPeer::try_lock()
+{
+    HeldLocks &held = held_locks();
+    const QMutexLocker locker(&held.mutex);
+    if (!m_lock.tryLock(0))
+        return false;
+    held.paths.insert(lock_path());
+    return true;
 }
 
 bool LocalPeer::lock_reads_as_live_owner() const
@@ -82,8 +126,10 @@ bool LocalPeer::lock_reads_as_live_owner() const
     qint64 pid = 0;
     QString host;
     QString application;
-    // Qt has already found the process of a readable lock on this machine running.
-    return m_lock.getLockInfo(&pid, &host, &application) && (host.isEmpty() || is_this_machine(host));
+    // Qt has already found the process of a readable lock on this machine running. When that
+    // is this process, the lock is live only if one of its peers holds it.
+    return m_lock.getLockInfo(&pid, &host, &application) && (host.isEmpty() || is_this_machine(host))
+        && (pid != QCoreApplication::applicationPid() || is_held_here(lock_path()));
 }
 
 // Qt's lock file names the machine as the system spells it: on Windows that is COMPUTERNAME
@@ -109,7 +155,7 @@ LocalPeer::LockState LocalPeer::take_over_lock()
         qDebug() << "LocalPeer lock file" << lock_path() << "is no live owner's, taking it over";
         m_lock.removeStaleLockFile();
     }
-    if (m_lock.tryLock(0))
+    if (try_lock())
         return LockState::Owned;
     if (lock_reads_as_live_owner())
         return LockState::HeldByOther;

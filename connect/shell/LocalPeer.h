@@ -7,13 +7,16 @@ class QLocalSocket;
 
 // One instance per id and user: the first to take the lock file serves a local socket,
 // later ones send it messages. A lock or socket left by a crashed instance, or a lock file
-// that reads as nobody's, is taken over; where no lock can be made, every instance serves.
+// that reads as nobody's, is taken over; so is a lock naming this very process that none of
+// its peers holds, left by a dead one that had the same PID (a PID namespace, a fresh Wine
+// server). Where no lock can be made, every instance serves.
 class LocalPeer : public QObject
 {
     Q_OBJECT
 public:
     // folder holds the lock file; the socket is named after id.
     LocalPeer(const QString &id, const QString &folder, QObject *parent = nullptr);
+    ~LocalPeer() override;
 
     // True when another instance serves; otherwise this one starts serving.
     bool isClient();
@@ -27,6 +30,7 @@ private:
     enum class LockState { Owned, HeldByOther, Unavailable };
 
     LockState take_lock();
+    bool try_lock();
     bool lock_reads_as_live_owner() const;
     static bool is_this_machine(const QString &host);
     LockState take_over_lock();

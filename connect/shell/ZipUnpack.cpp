@@ -7,22 +7,56 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
 constexpr qint64 kChunkBytes = 256 * 1024;
 
-// At most kMaxZipEntries entries, whose stated sizes together are at most max_bytes.
-bool stated_sizes_fit(QuaZip &zip, qint64 max_bytes)
+// The folders that the entries' names make, each counted once, as the names come.
+class FolderTally
+{
+public:
+    // False when the name, or the folders made so far, go past their bounds.
+    bool add(const QString &name)
+    {
+        if (name.size() > kMaxZipNameLength) {
+            qDebug() << "zip entry name longer than" << kMaxZipNameLength << "characters";
+            return false;
+        }
+        const QStringList parts = QDir::cleanPath(name).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.size() > kMaxZipNameDepth) {
+            qDebug() << "zip entry" << name << "nests deeper than" << kMaxZipNameDepth << "levels";
+            return false;
+        }
+        // A name ending in "/" is a folder itself; the last part of any other is a file.
+        const int folders = name.endsWith(QLatin1Char('/')) ? parts.size() : parts.size() - 1;
+        for (int depth = 1; depth <= folders; ++depth)
+            m_folders.insert(parts.mid(0, depth).join(QLatin1Char('/')));
+        if (m_folders.size() > kMaxZipFolders) {
+            qDebug() << "zip makes more than" << kMaxZipFolders << "folders";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QSet<QString> m_folders;
+};
+
+// At most kMaxZipEntries entries, whose folders stay within their bounds and whose stated
+// sizes together are at most max_bytes.
+bool entries_fit(QuaZip &zip, qint64 max_bytes)
 {
     if (zip.getEntriesCount() > kMaxZipEntries) {
         qDebug() << "zip holds more than" << kMaxZipEntries << "entries";
         return false;
     }
+    FolderTally folders;
     quint64 room = quint64(max_bytes);
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
+        if (!zip.getCurrentFileInfo(&info) || !folders.add(info.name))
             return false;
         if (info.uncompressedSize > room) {
             qDebug() << "zip entry" << info.name << "states more than the" << max_bytes << "bytes allowed";
@@ -69,7 +103,7 @@ bool copy_entry(QuaZip &zip, const QString &path, qint64 &room)
 bool unpack_zip(const QString &zip_path, const QString &folder, qint64 max_bytes)
 {
     QuaZip zip(zip_path);
-    if (!zip.open(QuaZip::mdUnzip) || !stated_sizes_fit(zip, max_bytes))
+    if (!zip.open(QuaZip::mdUnzip) || !entries_fit(zip, max_bytes))
         return false;
     const QDir target(folder);
     if (!target.mkpath(QStringLiteral(".")))

@@ -38,6 +38,7 @@ private slots:
     void opening_leaves_the_file_as_it_is_data();
     void opening_leaves_the_file_as_it_is();
     void a_preset_written_keeps_the_other_keys();
+    void an_oversized_file_is_kept_aside_whole_beside_older_copies_data();
     void an_oversized_file_is_kept_aside_whole_beside_older_copies();
     void an_oversized_file_that_cannot_be_moved_is_left_alone();
 };
@@ -83,20 +84,37 @@ void UserColorFileTest::a_preset_written_keeps_the_other_keys()
     QCOMPARE(file.value("junk400/value").toByteArray(), QByteArray(200, 'j'));
 }
 
+void UserColorFileTest::an_oversized_file_is_kept_aside_whole_beside_older_copies_data()
+{
+    QTest::addColumn<bool>("dangling_link_first");  // else an older copy holds the first name
+    QTest::newRow("older copies") << false;
+#ifndef Q_OS_WIN
+    QTest::newRow("a dangling link at the first name") << true;  // nothing is written through it
+#endif
+}
+
 // The first free name takes it.
 void UserColorFileTest::an_oversized_file_is_kept_aside_whole_beside_older_copies()
 {
+    QFETCH(bool, dangling_link_first);
     QTemporaryDir folder;
     const QString path = folder.filePath("user_color.ini");
     const QByteArray content = kPresets + junk_sections(kMaxBytes);
     write_file(path, content);
-    write_file(path + ".bad", "an older one");
+    const QString link_target = folder.filePath("elsewhere");
+    if (dangling_link_first)
+        QVERIFY(QFile::link(link_target, path + ".bad"));
+    else
+        write_file(path + ".bad", "an older one");
     write_file(path + ".2.bad", "another");
 
     std::unique_ptr<QSettings> store = open_store(path);
     QVERIFY(!store->contains("COLOR1/Red"));
     QVERIFY(read_file(path + ".1.bad") == content);
-    QCOMPARE(read_file(path + ".bad"), QByteArray("an older one"));
+    if (dangling_link_first)
+        QVERIFY(QFileInfo(path + ".bad").isSymLink() && !QFileInfo::exists(link_target));
+    else
+        QCOMPARE(read_file(path + ".bad"), QByteArray("an older one"));
     QCOMPARE(read_file(path + ".2.bad"), QByteArray("another"));
     store->setValue("COLOR2/Red", 7);
     store->sync();

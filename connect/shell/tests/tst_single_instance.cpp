@@ -45,6 +45,14 @@ QByteArray swapped_case(const QByteArray &text)
     return swapped;
 }
 
+// The lines of a lock file as this process writes it: PID, program name, host, ...
+QList<QByteArray> own_lock_lines()
+{
+    QTemporaryDir folder;
+    QLockFile own(folder.filePath("own.lock"));
+    return own.tryLock(0) ? read_file(folder.filePath("own.lock")).split('\n') : QList<QByteArray>();
+}
+
 // connect's start-up writes its version only when it becomes the running instance.
 bool became_primary(QProcess &process)
 {
@@ -240,6 +248,10 @@ void SingleInstanceTest::a_lock_file_of_no_live_owner_is_taken_over_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock \xff");
     QTest::newRow("another machine's") << QByteArray("1\nconnect\nsome-other-machine\n");
+    // Left by a dead process that had this one's PID, as in a PID namespace or a fresh Wine server.
+    const QList<QByteArray> own = own_lock_lines();
+    QVERIFY(own.size() > 3);
+    QTest::newRow("this process's own") << own.join('\n');
 }
 
 void SingleInstanceTest::a_lock_file_of_no_live_owner_is_taken_over()
@@ -257,51 +269,49 @@ void SingleInstanceTest::a_lock_file_of_no_live_owner_is_taken_over()
 
 void SingleInstanceTest::a_live_lock_names_this_machine_in_any_letter_case_data()
 {
-    // A lock file as this live process writes it; only its host line changes.
-    QTemporaryDir folder;
-    QLockFile own(folder.filePath("own.lock"));
-    QVERIFY(own.tryLock(0));
-    QFile written(folder.filePath("own.lock"));
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = written.readAll().split('\n');
-    QVERIFY(lines.size() > 3);
-    const QByteArray host = lines[2];
+    const QByteArray host = own_lock_lines().value(2);
     QVERIFY(!host.isEmpty());
 
-    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("host");           // as the lock file spells it
     QTest::addColumn<QByteArray>("computer_name");  // COMPUTERNAME meanwhile; empty: as it is
     QTest::addColumn<bool>("live");
-    const auto with_host = [&lines](const QByteArray &spelling) {
-        QList<QByteArray> changed = lines;
-        changed[2] = spelling;
-        return changed.join('\n');
-    };
-    QTest::newRow("as written") << with_host(host) << QByteArray() << true;
+    QTest::newRow("as written") << host << QByteArray() << true;
 #ifdef Q_OS_WIN
     // Windows host names ignore letter case. Each spelling matches only one of the two names
     // compared, and that one only without letter case.
     const QByteArray computer_name = "ORVANE-PC7";
-    QTest::newRow("COMPUTERNAME in other letters") << with_host("Orvane-pc7") << computer_name << true;
+    QTest::newRow("COMPUTERNAME in other letters") << QByteArray("Orvane-pc7") << computer_name << true;
     const QByteArray host_name = QSysInfo::machineHostName().toUtf8();
     if (swapped_case(host_name) != host_name)  // a name of digits has no other spelling
-        QTest::newRow("host name in other letters") << with_host(swapped_case(host_name)) << computer_name << true;
+        QTest::newRow("host name in other letters") << swapped_case(host_name) << computer_name << true;
 #else
     if (swapped_case(host) != host)
-        QTest::newRow("in other letters") << with_host(swapped_case(host)) << QByteArray() << false;
+        QTest::newRow("in other letters") << swapped_case(host) << QByteArray() << false;
 #endif
 }
 
+// The lock's owner is a running connect: its own lock file, only the host line changed.
 void SingleInstanceTest::a_live_lock_names_this_machine_in_any_letter_case()
 {
-    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, host);
     QFETCH(QByteArray, computer_name);
     QFETCH(bool, live);
+    const QString owner_tmp = m_tmp.filePath("live-owner");
+    QVERIFY(QDir().mkpath(owner_tmp));
+    m_processes.push_back(start_connect(owner_tmp));
+    QVERIFY(wait_until_primary(*m_processes[0]));
+    const QStringList owner_locks = QDir(owner_tmp).entryList({"*.lock"}, QDir::Files);
+    QCOMPARE(owner_locks.size(), 1);
+    QList<QByteArray> lines = read_file(QDir(owner_tmp).filePath(owner_locks[0])).split('\n');
+    QVERIFY(lines.size() > 3);
+    lines[2] = host;
+
     const QByteArray computer_name_before = qgetenv("COMPUTERNAME");
     if (!computer_name.isEmpty())
         qputenv("COMPUTERNAME", computer_name);
     const QString id = "peer-host-case";
     QTemporaryDir folder;
-    write_file(folder.filePath(id + ".lock"), content);
+    write_file(folder.filePath(id + ".lock"), lines.join('\n'));
     LocalPeer peer(id, folder.path());
     const bool client = peer.isClient();
     qputenv("COMPUTERNAME", computer_name_before);

@@ -80,6 +80,23 @@ qint64 bytes_in(const QString &folder)
     return bytes;
 }
 
+int folders_in(const QString &folder)
+{
+    int folders = 0;
+    for (QDirIterator dir(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); dir.hasNext(); dir.next())
+        ++folders;
+    return folders;
+}
+
+// Folder entries that make count folders: a chain depth levels deep and single ones beside it.
+QList<QPair<QString, QByteArray>> folder_entries(int count, int depth)
+{
+    QList<QPair<QString, QByteArray>> entries{{QString("f/").repeated(depth), QByteArray()}};
+    for (int n = depth; n < count; ++n)
+        entries.append({QStringLiteral("d%1/").arg(n), QByteArray()});
+    return entries;
+}
+
 // An installer big enough to arrive in several pieces.
 QByteArray installer_bytes()
 {
@@ -576,9 +593,20 @@ void UpdateTest::a_package_that_does_not_unpack_is_downloaded_again_data()
 
     QTest::addColumn<QByteArray>("served");   // by the server at the first check
     QTest::addColumn<QByteArray>("partial");  // left by an earlier pass, with the server's validator
-    QTest::newRow("truncated") << good.left(good.size() * 2 / 3) << QByteArray();
-    QTest::newRow("one bad byte") << bad_byte << QByteArray();
-    QTest::newRow("resumed over another package") << good << other.left(good.size() / 2);
+    QTest::addColumn<QString>("logged");      // the reason the log gives; empty: any
+    QTest::newRow("truncated") << good.left(good.size() * 2 / 3) << QByteArray() << QString();
+    QTest::newRow("one bad byte") << bad_byte << QByteArray() << QString();
+    QTest::newRow("resumed over another package") << good << other.left(good.size() / 2) << QString();
+    // The update's own bounds, judged before anything is written.
+    constexpr quint32 unpack_limit = 512 * 1024 * 1024;
+    QTest::newRow("an installer stating more than the update unpacks")
+        << stating_size(good, unpack_limit + 1) << QByteArray()
+        << QString("states more than the %1 bytes allowed").arg(unpack_limit);
+    QList<QPair<QString, QByteArray>> deep_folders{{kInstaller121, installer_bytes()}};
+    for (int n = 0; n < 9; ++n)
+        deep_folders.append({QString("%1/").arg(n).repeated(120), QByteArray()});
+    QTest::newRow("the installer beside folders 120 deep") << zip_of(deep_folders) << QByteArray()
+                                                           << QString("nests deeper than");
 }
 
 // The broken package is deleted; the next check asks for it from its start.
@@ -586,6 +614,7 @@ void UpdateTest::a_package_that_does_not_unpack_is_downloaded_again()
 {
     QFETCH(QByteArray, served);
     QFETCH(QByteArray, partial);
+    QFETCH(QString, logged);
     Pass pass;
     pass.server.version_file = kVersion121;
     pass.server.package = served;
@@ -593,6 +622,8 @@ void UpdateTest::a_package_that_does_not_unpack_is_downloaded_again()
         pass.leave_partial(partial);
     QVERIFY(pass.run(2).isEmpty());
     QCOMPARE(captured_log.filter("does not unpack").size(), 1);
+    QVERIFY2(captured_log.filter(logged).size() > 0, qPrintable(captured_log.join('\n')));
+    QVERIFY(!QFile::exists(pass.files().fresh_unpack_folder()));
     QVERIFY(!QFile::exists(pass.path("TAVRI_CONNECT_PC.zip")));
     QVERIFY(!QFile::exists(pass.partial()));
 
@@ -607,19 +638,31 @@ void UpdateTest::unpacking_stops_at_its_limit_data()
     QTest::addColumn<QByteArray>("package");
     QTest::addColumn<bool>("unpacks");
     QTest::addColumn<qint64>("most_written");
+    QTest::addColumn<int>("most_folders");
 
     QTest::newRow("exactly the limit") << zip_of({{kInstaller121, QByteArray(kUnpackLimit - 5, 'i')}, {"readme.txt", "hello"}})
-                                       << true << qint64(kUnpackLimit);
+                                       << true << qint64(kUnpackLimit) << 0;
     // Judged before anything is written.
     QTest::newRow("entries stating more")
         << zip_of({{kInstaller121, QByteArray(1000, 'i')}, {"zeros.bin", QByteArray(kUnpackLimit, '\0')}}) << false
-        << qint64(0);
+        << qint64(0) << 0;
     QTest::newRow("an entry giving more than it states")
-        << stating_size(zip_of({{kInstaller121, QByteArray(2 * kUnpackLimit, '\0')}}), 1000) << false << qint64(1000);
+        << stating_size(zip_of({{kInstaller121, QByteArray(2 * kUnpackLimit, '\0')}}), 1000) << false << qint64(1000) << 0;
     QList<QPair<QString, QByteArray>> empty_files{{kInstaller121, "i"}};
     while (empty_files.size() <= kMaxZipEntries)
         empty_files.append({QStringLiteral("empty%1").arg(empty_files.size()), QByteArray()});
-    QTest::newRow("more entries than a package holds") << zip_of(empty_files) << false << qint64(0);
+    QTest::newRow("more entries than a package holds") << zip_of(empty_files) << false << qint64(0) << 0;
+    const QPair<QString, QByteArray> installer{kInstaller121, "i"};
+    QTest::newRow("folders at their bounds")
+        << zip_of(QList{installer} + folder_entries(kMaxZipFolders, kMaxZipNameDepth)) << true << qint64(1)
+        << kMaxZipFolders;
+    QTest::newRow("a name nested deeper than a package's")
+        << zip_of(QList{installer} + folder_entries(1, kMaxZipNameDepth + 1)) << false << qint64(0) << 0;
+    QTest::newRow("more folders than a package makes")
+        << zip_of(QList{installer} + folder_entries(kMaxZipFolders + 1, kMaxZipNameDepth)) << false << qint64(0) << 0;
+    QTest::newRow("a name longer than a package's")
+        << zip_of({installer, {QString(QString(100, 'n') + '/').repeated(11) + "readme.txt", "x"}}) << false
+        << qint64(0) << 0;
 }
 
 void UpdateTest::unpacking_stops_at_its_limit()
@@ -627,11 +670,13 @@ void UpdateTest::unpacking_stops_at_its_limit()
     QFETCH(QByteArray, package);
     QFETCH(bool, unpacks);
     QFETCH(qint64, most_written);
+    QFETCH(int, most_folders);
     QTemporaryDir folder;
     write_file(folder.filePath("package.zip"), package);
     const QString unpacked = folder.filePath("unpacked");
     QCOMPARE(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit), unpacks);
     QVERIFY2(bytes_in(unpacked) <= most_written, qPrintable(QString::number(bytes_in(unpacked))));
+    QVERIFY2(folders_in(unpacked) <= most_folders, qPrintable(QString::number(folders_in(unpacked))));
 }
 
 void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data()
