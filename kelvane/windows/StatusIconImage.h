@@ -13,6 +13,6 @@
 HBITMAP RenderStatusIcon(HINSTANCE module, const wchar_t* imageName, const std::wstring& text,
                          SIZE* size);
 
-// Draws the text's two characters, white, at (8, 0) and (26, 17) in the status font; nothing
+// Draws the text's first two characters, white, at (8, 0) and (26, 17) in the status font; nothing
 // when that font cannot be found.
 void DrawStatusText(Gdiplus::Graphics& graphics, const std::wstring& text);

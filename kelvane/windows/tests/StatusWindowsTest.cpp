@@ -244,9 +244,11 @@ TEST(StatusIconImage, EveryLetterLiesOnDarkArtwork) {
             }
           }
         }
-        EXPECT_GT(inked, 20) << "no font for " << image;
-        EXPECT_EQ(outside, 0) << image << " letter " << int(alone[alone[0] == L' ']);
-        EXPECT_EQ(unreadable, 0) << image << " letter " << int(alone[alone[0] == L' ']);
+        SCOPED_TRACE(testing::Message() << image << (alone[0] == L' ' ? ", second" : ", first")
+                                        << " character of " << testing::PrintToString(text));
+        EXPECT_GT(inked, 20) << "no font";
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(unreadable, 0);
       }
     }
   }
