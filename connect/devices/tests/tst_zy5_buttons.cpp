@@ -1,6 +1,7 @@
-// The ZY5 button page against the simulated mouse: where the dialog opens, every button
-// given a function, a preset or custom combination or a recorded macro and read back, a
-// key with no table row written back unchanged, and macros read into the recorder.
+// The ZY5 button page: its markers on the drawn mouse; against the simulated mouse, where the
+// dialog opens, every button given a function, a preset or custom combination or a recorded
+// macro and read back, a key with no table row written back unchanged, and macros read into
+// the recorder.
 #include "Zy5Fixture.h"
 #include "devices/ZY5_Btn_Config.h"
 #include "editors/FunctionLists.h"
