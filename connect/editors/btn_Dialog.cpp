@@ -95,6 +95,9 @@ btn_Dialog::btn_Dialog(QWidget *parent)
     m_fadeOut = opacity_fade(opacity, 1, 0, this);
     m_fadeIn = opacity_fade(opacity, 0, 1, this);
     connect(m_fadeOut, &QPropertyAnimation::finished, this, &btn_Dialog::set_hide);
+    // The effect is on only while a fade runs: it paints a part of this translucent window
+    // over what the window showed there, so the parts painted again showed the body twice.
+    connect(m_fadeIn, &QPropertyAnimation::finished, opacity, [opacity] { opacity->setEnabled(false); });
 }
 
 void btn_Dialog::dg_switch(int btn_id, bool checked)
@@ -161,6 +164,7 @@ void btn_Dialog::set_hide()
 
 void btn_Dialog::setVisible(bool visible)
 {
+    graphicsEffect()->setEnabled(true);
     if (visible) {
         m_fadeOut->stop();  // reopened while fading out: stay open
         m_fadeIn->start();

@@ -69,6 +69,64 @@ void mouse_body(QPainter &p, const QRectF &a, const QColor &c)
                       body.width() * 0.05, body.width() * 0.05);
 }
 
+// The ZY5 as the button page shows it: its top view at (7, 9) and its side view at (390, 9),
+// each image the size of its label. The buttons lie under the page's markers, whose centres
+// are, in the top image, (364, 216) left, (390, 210) wheel, (416, 216) right and (390, 278),
+// (390, 308) the DPI buttons; in the side image (407, 278) the aim button and (435, 304),
+// (441, 352) the thumb buttons. The drawing scales with the image.
+constexpr qreal kZy5TopWidth = 665, kZy5TopHeight = 648;
+constexpr qreal kZy5SideWidth = 692, kZy5SideHeight = 648;
+
+void zy5_button(QPainter &p, const QColor &c, const QRectF &r)
+{
+    p.setPen(QPen(c.lighter(140), 2));
+    p.setBrush(c);
+    p.drawRoundedRect(r, qMin(r.width(), r.height()) / 2, qMin(r.width(), r.height()) / 2);
+}
+
+void zy5_top(QPainter &p, const QRectF &a, const QColor &c)
+{
+    p.scale(a.width() / kZy5TopWidth, a.height() / kZy5TopHeight);
+    const QRectF body(280, 100, 220, 390);
+    const qreal split = 340;  // where the two main buttons end
+    p.setPen(QPen(c.lighter(140), 4));
+    p.setBrush(c.darker(250));
+    p.drawRoundedRect(body, 105, 105);
+    p.setPen(QPen(c.lighter(140), 3));
+    p.drawLine(QPointF(body.left(), split), QPointF(body.right(), split));
+    p.setBrush(c.darker(190));  // the main buttons, a channel for the wheel between them
+    for (const qreal side : {-1.0, 1.0}) {
+        QPainterPath button;
+        const qreal inner = 390 + side * 14, outer = 390 + side * 102;
+        button.moveTo(inner, 112);
+        button.cubicTo(QPointF(inner + side * 40, 104), QPointF(outer, 130), QPointF(outer, 200));
+        button.lineTo(outer, split - 6);
+        button.lineTo(inner, split - 6);
+        button.closeSubpath();
+        p.drawPath(button);
+    }
+    zy5_button(p, c, QRectF(379, 178, 22, 64));  // wheel
+    zy5_button(p, c, QRectF(377, 266, 26, 24));  // DPI up
+    zy5_button(p, c, QRectF(377, 296, 26, 24));  // DPI down
+}
+
+void zy5_side(QPainter &p, const QRectF &a, const QColor &c)
+{
+    p.scale(a.width() / kZy5SideWidth, a.height() / kZy5SideHeight);
+    QPainterPath shell;
+    shell.moveTo(150, 420);
+    shell.cubicTo(QPointF(120, 300), QPointF(250, 190), QPointF(400, 195));
+    shell.cubicTo(QPointF(540, 200), QPointF(620, 300), QPointF(600, 420));
+    shell.closeSubpath();
+    p.setPen(QPen(c.lighter(140), 4));
+    p.setBrush(c.darker(250));
+    p.drawPath(shell);
+    p.drawLine(QPointF(170, 390), QPointF(585, 390));  // the sole
+    zy5_button(p, c, QRectF(395, 266, 24, 24));        // aim
+    zy5_button(p, c, QRectF(411, 292, 48, 24));        // thumb, front
+    zy5_button(p, c, QRectF(417, 340, 48, 24));        // thumb, back
+}
+
 void keyboard_body(QPainter &p, const QRectF &a, const QColor &c)
 {
     const qreal outline = qMax(1.0, qMin(a.height(), a.width() / 2.8) / 50);
@@ -194,15 +252,8 @@ const QHash<QString, Drawing> &drawings()
         {"mouse_tile", [](QPainter &p, const QRectF &a, const QColor &c) { tile(p, a, c, mouse_body); }},
         {"keyboard_tile", [](QPainter &p, const QRectF &a, const QColor &c) { tile(p, a, c, keyboard_body); }},
         {"mouse", mouse_body},
-        {"mouse_side", [](QPainter &p, const QRectF &a, const QColor &c) {
-             QPainterPath shape;
-             shape.moveTo(a.left() + a.width() * 0.05, a.bottom() - a.height() * 0.1);
-             shape.cubicTo(a.left(), a.top(), a.right(), a.top(), a.right() - a.width() * 0.05, a.bottom() - a.height() * 0.1);
-             shape.closeSubpath();
-             p.setPen(QPen(c.lighter(140), 3));
-             p.setBrush(c.darker(250));
-             p.drawPath(shape);
-         }},
+        {"zy5_top", zy5_top},
+        {"zy5_side", zy5_side},
         {"keyboard", keyboard_body},
         {"ring", [](QPainter &p, const QRectF &a, const QColor &c) {
              p.setPen(QPen(c, 1.5));

@@ -69,14 +69,20 @@ def microphone(size, colour):
     return c
 
 
-def translation(size, colour):
-    """Two overlapping pages on a round badge."""
-    c = Canvas(size, size)
-    s = size / 16
-    c.circle(size / 2, size / 2, size / 2 - 0.25, colour)
-    c.rect(3.5 * s, 3.5 * s, 9.5 * s, 9.5 * s, WHITE, radius=1 * s)
-    c.rect(6.5 * s, 6.5 * s, 12.5 * s, 12.5 * s, WHITE, alpha=200, radius=1 * s)
-    c.rect(7.5 * s, 9 * s, 11.5 * s, 10 * s, colour)
+def shade(colour, share):
+    return tuple(round(c * share) for c in colour)
+
+
+def translation(colour):
+    """Two overlapping pages, dark enough for the white language marks that the status icon
+    draws on them: the first at (8, 0), the second at (26, 17), each 20 pixels high. Only the
+    outline of the pair is light, so no edge runs under a mark."""
+    c = Canvas(52, 44)
+    back, front = (4.5, 0, 33.5, 24.5), (22.5, 15.5, 51.5, 43.5)
+    for x0, y0, x1, y1 in (back, front):
+        c.rect(x0, y0, x1, y1, colour, radius=5)
+    for (x0, y0, x1, y1), share in ((back, 0.38), (front, 0.55)):
+        c.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, shade(colour, share), radius=4)
     return c
 
 
@@ -131,8 +137,8 @@ def art():
     yield "kelvane_bg.png", png_bytes(background())
     yield "icon_imewidget.png", png_bytes(microphone(40, GREEN))
     yield "icon_imewidget_grey.png", png_bytes(microphone(40, GREY))
-    yield "icon_translation.png", png_bytes(translation(40, GREEN))
-    yield "icon_translation_grey.png", png_bytes(translation(40, GREY))
+    yield "icon_translation.png", png_bytes(translation(GREEN))
+    yield "icon_translation_grey.png", png_bytes(translation(GREY))
     yield "icon_network_connected.png", png_bytes(network(12, True))
     yield "icon_network_disconnected.png", png_bytes(network(12, False))
 

@@ -298,19 +298,23 @@ void CKelvaneDlg::ShowAIMode(int mode) {
     m_aiAnimate.StopTimer();
     m_replyLine.ShowWindow(SW_HIDE);
     m_modeButton.SetButtonImage(IDB_MODE_BUTTON, AfxGetResourceHandle(), false, true);
-    SetWindowPos(nullptr, window.right - 330, window.bottom - 110, 330, 110,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    LayoutControls();
+    ResizePanel(window.right, window.bottom - 110, 110);
   } else if (mode == 1) {
     ShowWindow(SW_SHOWNOACTIVATE);
     const int top = std::max(3, static_cast<int>(window.bottom) - 520);
-    SetWindowPos(nullptr, window.right - 330, top, 330, 520, SWP_NOZORDER | SWP_NOACTIVATE);
-    LayoutControls();
+    ResizePanel(window.right, top, 520);
     m_aiAnimate.StartTimer();
     m_aiAnimate.ShowWindow(SW_SHOWNOACTIVATE);
     m_replyLine.ShowWindow(SW_SHOWNOACTIVATE);
     m_modeButton.SetButtonImage(IDB_MODE_BUTTON_AI, AfxGetResourceHandle(), false, true);
   }
+}
+
+void CKelvaneDlg::ResizePanel(int right, int top, int height) {
+  SetWindowPos(nullptr, right - 330, top, 330, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutControls();
+  // The old client bits are kept on a resize: the frame's old edges would stay in them.
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CKelvaneDlg::StartService() {

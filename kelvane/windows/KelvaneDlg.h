@@ -118,6 +118,8 @@ class CKelvaneDlg : public CSkinDialog, public IIMEServiceOwner {
 
   void InitControls();
   void LayoutControls();
+  // 330 wide with the right edge at `right`, laid out and painted anew.
+  void ResizePanel(int right, int top, int height);
   void RefreshStatusIcons();
   void PlaceOutsideWorkArea();
   bool SlideStep();

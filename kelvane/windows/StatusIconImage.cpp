@@ -1,6 +1,5 @@
 #include "StatusIconImage.h"
 
-#include <gdiplus.h>
 #include <shlwapi.h>
 
 #include <cwchar>
@@ -54,7 +53,9 @@ bool StatusTextFont(HDC dc, HFONT handle, LOGFONTW* description) {
   return GdiplusKnows(dc, *description);
 }
 
-void DrawTwoCharacters(Gdiplus::Graphics& graphics, const std::wstring& text) {
+}  // namespace
+
+void DrawStatusText(Gdiplus::Graphics& graphics, const std::wstring& text) {
   HFONT handle = ::CreateFontW(20, 0, 0, 0, 0, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 32,
                                L"微软雅黑");
   HDC screen = ::GetDC(nullptr);
@@ -69,8 +70,6 @@ void DrawTwoCharacters(Gdiplus::Graphics& graphics, const std::wstring& text) {
   ::ReleaseDC(nullptr, screen);
   ::DeleteObject(handle);
 }
-
-}  // namespace
 
 HBITMAP RenderStatusIcon(HINSTANCE module, const wchar_t* imageName, const std::wstring& text,
                          SIZE* size) {
@@ -95,7 +94,7 @@ HBITMAP RenderStatusIcon(HINSTANCE module, const wchar_t* imageName, const std::
     Gdiplus::Graphics graphics(&canvas);
     graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
     graphics.DrawImage(image.get(), 0, 0, width, height);
-    if (text.size() == 2) DrawTwoCharacters(graphics, text);
+    if (text.size() == 2) DrawStatusText(graphics, text);
   }
   size->cx = width;
   size->cy = height;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <gdiplus.h>
 
 #include <string>
 
@@ -11,3 +12,7 @@
 // matched without regard to case) cannot be loaded. Needs GDI+ started.
 HBITMAP RenderStatusIcon(HINSTANCE module, const wchar_t* imageName, const std::wstring& text,
                          SIZE* size);
+
+// Draws the text's first two characters, white, at (8, 0) and (26, 17) in the status font; nothing
+// when that font cannot be found.
+void DrawStatusText(Gdiplus::Graphics& graphics, const std::wstring& text);

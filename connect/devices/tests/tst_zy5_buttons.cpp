@@ -1,6 +1,7 @@
-// The ZY5 button page against the simulated mouse: where the dialog opens, every button
-// given a function, a preset or custom combination or a recorded macro and read back, a
-// key with no table row written back unchanged, and macros read into the recorder.
+// The ZY5 button page: its markers on the drawn mouse; against the simulated mouse, where the
+// dialog opens, every button given a function, a preset or custom combination or a recorded
+// macro and read back, a key with no table row written back unchanged, and macros read into
+// the recorder.
 #include "Zy5Fixture.h"
 #include "devices/ZY5_Btn_Config.h"
 #include "editors/FunctionLists.h"
@@ -11,6 +12,7 @@
 #include "editors/tests/FakeKeyboardHook.h"
 
 #include <QButtonGroup>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +102,7 @@ class Zy5ButtonsTest : public QObject
 private slots:
     void initTestCase() { use_private_app_data(); }
 
+    void markers_sit_on_the_drawing();
     void dialog_opens_beside_the_button();
     void unchecking_leaves_no_button_chosen();
     void every_button_round_trip();
@@ -110,6 +113,26 @@ private slots:
     void a_failed_macro_write_puts_back_the_choice_saved_before_it();
     void a_failed_read_shows_the_last_assignment_read();
 };
+
+// The page's pictures alone, markers hidden: under the centre of each marker lies the mouse.
+void Zy5ButtonsTest::markers_sit_on_the_drawing()
+{
+    ZY5_Btn_Config page;
+    page.resize(1200, 670);  // as in the device page
+    const QList<QAbstractButton *> markers = page.button_group()->buttons();
+    QCOMPARE(markers.size(), 8);
+    for (QAbstractButton *marker : markers)
+        marker->hide();
+    QImage pictures(page.size(), QImage::Format_ARGB32);
+    pictures.fill(Qt::transparent);
+    page.render(&pictures, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (QAbstractButton *marker : markers) {
+        const QPoint centre = marker->geometry().center();
+        QVERIFY2(qAlpha(pictures.pixel(centre)) == 255,
+                 qPrintable(QString("button %1 at %2,%3").arg(page.button_group()->id(marker))
+                                .arg(centre.x()).arg(centre.y())));
+    }
+}
 
 void Zy5ButtonsTest::dialog_opens_beside_the_button()
 {

@@ -59,8 +59,8 @@ TEST(KelvaneResources, PngImagesByNameWithoutRegardToCase) {
     LONG width;
   } images[] = {
       {L"KELVANE_BG", 330},           {L"icon_imewidget", 40},
-      {L"icon_imewidget_grey", 40},   {L"Icon_Translation", 40},
-      {L"icon_translation_grey", 40}, {L"icon_network_connected", 12},
+      {L"icon_imewidget_grey", 40},   {L"Icon_Translation", 52},
+      {L"icon_translation_grey", 52}, {L"icon_network_connected", 12},
       {L"icon_network_disconnected", 12},
   };
   for (const auto& image : images) EXPECT_EQ(PngSize(image.name).cx, image.width) << image.name;

@@ -167,6 +167,54 @@ TEST_F(KelvaneDlgTest, AIModeGrowsUpwardsKeepingTheRightEdge) {
   }
 }
 
+// The panel as its window shows it (what its window surface holds), as 0x00RRGGBB pixels.
+std::vector<uint32_t> ShownPanel(HWND panel, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, dib);
+  HDC window = GetDC(panel);
+  BitBlt(dc, 0, 0, width, height, window, 0, 0, SRCCOPY);
+  ReleaseDC(panel, window);
+  GdiFlush();
+  std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + width * height);
+  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(dib);
+  return pixels;
+}
+
+TEST_F(KelvaneDlgTest, AIModeRepaintsTheWholePanel) {
+  CreatePanel();
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  // At rest where the slide-in ends, painted.
+  ASSERT_TRUE(PumpUntil([&] {
+    RECT rect{};
+    GetWindowRect(panel_, &rect);
+    return rect.right == area.right - 10;
+  }));
+  Pump();
+  SendMessageW(panel_, WM_IME_AI_MODE, 1, 0);
+  Pump();
+  // The old bottom edge, row 109, left of the animation: background like the row below it.
+  const std::vector<uint32_t> grown = ShownPanel(panel_, 330, 520);
+  int framed = 0;
+  for (int x = 1; x < 120; ++x) framed += grown[109 * 330 + x] != grown[111 * 330 + x];
+  EXPECT_EQ(framed, 0);
+
+  SendMessageW(panel_, WM_IME_AI_MODE, 0, 0);
+  Pump();
+  // Back to 110 high: row 109 is the bottom edge, as the top row.
+  const std::vector<uint32_t> shrunk = ShownPanel(panel_, 330, 110);
+  int unframed = 0;
+  for (int x = 1; x < 120; ++x) unframed += shrunk[109 * 330 + x] != shrunk[x];
+  EXPECT_EQ(unframed, 0);
+}
+
 // One line per menu entry, submenus indented, "*" for a check mark.
 std::vector<std::wstring> Describe(HMENU menu, const std::wstring& indent = L"") {
   std::vector<std::wstring> lines;

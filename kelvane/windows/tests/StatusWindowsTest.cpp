@@ -172,32 +172,86 @@ TEST_F(LayeredWndTest, ClosingAndFocusGoToTheOwner) {
   EXPECT_EQ(GetFocus(), owner_window_);
 }
 
-// Pixels of the composed picture, compared whole.
-std::vector<uint32_t> IconPixels(const std::wstring& text) {
+// Premultiplied 0xAARRGGBB pixels of a 32-bit top-down picture.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t At(int x, int y) const { return pixels[y * width + x]; }
+};
+
+Picture StatusIcon(const wchar_t* image, const std::wstring& text) {
+  Picture picture;
   SIZE size{};
-  HBITMAP dib = RenderStatusIcon(GetModuleHandleW(nullptr), L"ICON_TRANSLATION", text, &size);
-  if (dib == nullptr) return {};
+  HBITMAP dib = RenderStatusIcon(GetModuleHandleW(nullptr), image, text, &size);
+  if (dib == nullptr) return picture;
   DIBSECTION section{};
   GetObjectW(dib, sizeof section, &section);
   const auto* bits = static_cast<const uint32_t*>(section.dsBm.bmBits);
-  std::vector<uint32_t> pixels(bits, bits + size.cx * size.cy);
+  picture = {size.cx, size.cy, std::vector<uint32_t>(bits, bits + size.cx * size.cy)};
   DeleteObject(dib);
-  return pixels;
+  return picture;
+}
+
+// The text alone on a transparent ground far larger than any icon: nothing of it is cut.
+Picture TextAlone(const std::wstring& text) {
+  Picture picture{100, 100, std::vector<uint32_t>(100 * 100)};
+  Gdiplus::Bitmap canvas(picture.width, picture.height, picture.width * 4,
+                         PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(picture.pixels.data()));
+  Gdiplus::Graphics graphics(&canvas);
+  graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
+  DrawStatusText(graphics, text);
+  return picture;
+}
+
+int Luminance(uint32_t pixel) {
+  return (((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10;
 }
 
 TEST(StatusIconImage, DrawsTheTextOnlyWhenItHasTwoCharacters) {
   GdiplusSession gdiplus;
-  const auto plain = IconPixels(L"");
-  ASSERT_EQ(plain.size(), 40u * 40u);
+  const Picture plain = StatusIcon(L"ICON_TRANSLATION", L"");
+  ASSERT_FALSE(plain.pixels.empty());
   // The image keeps its alpha: corners are transparent, the middle opaque.
-  EXPECT_EQ(plain[0] >> 24, 0u);
-  EXPECT_EQ(plain[20 * 40 + 20] >> 24, 255u);
+  EXPECT_EQ(plain.At(0, plain.height - 1) >> 24, 0u);
+  EXPECT_EQ(plain.At(plain.width / 2, plain.height / 2) >> 24, 255u);
 
-  EXPECT_EQ(IconPixels(L"中"), plain);
-  EXPECT_EQ(IconPixels(L"中英日"), plain);
-  const auto labelled = IconPixels(L"中英");
-  ASSERT_EQ(labelled.size(), plain.size());
-  EXPECT_NE(labelled, plain);
+  EXPECT_EQ(StatusIcon(L"ICON_TRANSLATION", L"中").pixels, plain.pixels);
+  EXPECT_EQ(StatusIcon(L"ICON_TRANSLATION", L"中英日").pixels, plain.pixels);
+  EXPECT_NE(StatusIcon(L"ICON_TRANSLATION", L"中英").pixels, plain.pixels);
+}
+
+// Each character, drawn alone (the other one a space), lies wholly inside the translation
+// images, on opaque artwork dark enough for the white letter to be read.
+TEST(StatusIconImage, EveryLetterLiesOnDarkArtwork) {
+  GdiplusSession gdiplus;
+  for (const wchar_t* image : {L"icon_translation", L"icon_translation_grey"}) {
+    const Picture icon = StatusIcon(image, L"");
+    ASSERT_FALSE(icon.pixels.empty()) << image;
+    for (const std::wstring text : {L"英中", L"中英", L"英日"}) {
+      for (const std::wstring alone : {text.substr(0, 1) + L" ", L" " + text.substr(1)}) {
+        const Picture letter = TextAlone(alone);
+        int inked = 0, outside = 0, unreadable = 0;
+        for (int y = 0; y < letter.height; ++y) {
+          for (int x = 0; x < letter.width; ++x) {
+            if (letter.At(x, y) >> 24 < 128) continue;
+            ++inked;
+            if (x >= icon.width || y >= icon.height) {
+              ++outside;
+            } else if (icon.At(x, y) >> 24 != 255 || Luminance(icon.At(x, y)) > 110) {
+              ++unreadable;
+            }
+          }
+        }
+        SCOPED_TRACE(testing::Message() << image << (alone[0] == L' ' ? ", second" : ", first")
+                                        << " character of " << testing::PrintToString(text));
+        EXPECT_GT(inked, 20) << "no font";
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(unreadable, 0);
+      }
+    }
+  }
 }
 
 }  // namespace
