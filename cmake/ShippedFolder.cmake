@@ -19,8 +19,9 @@ endfunction()
 function(orvane_add_shipped_checks name folder)
   cmake_parse_arguments(C "" "" "FILES;PROGRAMS" ${ARGN})
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  add_test(NAME ${name}.imports COMMAND Python3::Interpreter
+  # Python3_EXECUTABLE, not the imported target: CTest would run a target through Wine.
+  add_test(NAME ${name}.imports COMMAND ${Python3_EXECUTABLE}
            ${PROJECT_SOURCE_DIR}/tools/check_imports.py ${folder} ${C_FILES})
-  add_test(NAME ${name}.resources COMMAND Python3::Interpreter
+  add_test(NAME ${name}.resources COMMAND ${Python3_EXECUTABLE}
            ${PROJECT_SOURCE_DIR}/tools/check_program_resources.py ${folder} ${C_PROGRAMS})
 endfunction()
