@@ -10,6 +10,7 @@
 
 #include "DialogWatchdog.h"
 #include "KelvaneProcess.h"
+#include "ProcessDriver.h"
 #include "PumpUntil.h"
 #include "SettingsStore.h"
 #include "SettingsText.h"
@@ -75,15 +76,7 @@ class KelvaneSettingsToolTest : public testing::Test {
     HWND panel = kelvane_->WaitForPanel();
     ASSERT_NE(panel, nullptr);
     PostMessageW(panel, WM_TRAY_NOTIFY, CKelvaneDlg::kTrayIconId, WM_RBUTTONUP);
-    HWND menu = nullptr;
-    for (int waited = 0; !menu && waited < 20000; waited += 50) {
-      Sleep(50);
-      for (menu = FindWindowW(L"#32768", nullptr); menu; menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(menu, &owner);
-        if (owner == kelvane_->id() && IsWindowVisible(menu)) break;
-      }
-    }
+    const HWND menu = WaitForProcessWindow(kelvane_->id(), L"#32768");
     ASSERT_NE(menu, nullptr) << "the tray menu did not open";
     // The menu's own loop takes the keys from the panel's thread.
     for (const UINT key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
