@@ -12,6 +12,11 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 find_package(Protobuf 3.21 CONFIG REQUIRED)
 find_package(jsoncpp CONFIG REQUIRED)
 find_package(OpenSSL REQUIRED)
+# Static: Windows has no zlib1.dll. A tree configured before kept the import library.
+set(ZLIB_USE_STATIC_LIBS ON)
+if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+  unset(ZLIB_LIBRARY_RELEASE CACHE)
+endif()
 find_package(ZLIB REQUIRED)
 find_package(kissfft CONFIG REQUIRED COMPONENTS STATIC float)
 find_program(HOST_PROTOC protoc REQUIRED NO_CMAKE_FIND_ROOT_PATH)

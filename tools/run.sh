@@ -18,12 +18,14 @@ source tools/build-trees.sh
 source tools/mingw-prefix-hold.sh
 
 program=${1:-kelvane}
+# Kelvane and Doravel start from the folder the build lays out as the system ships (the demo
+# from one with the same programs beside it), so that the tray's "选项" finds Doravel.exe.
 case $program in
-  kelvane) exe=$windows_tree/kelvane/windows/Kelvane.exe ;;
-  demo) exe=$windows_tree/kelvane/demo/kelvane_demo.exe ;;
-  doravel) exe=$windows_tree/doravel/Doravel.exe ;;
+  kelvane) exe=$windows_tree/shipped/Kelvane.exe ;;
+  demo) exe=$windows_tree/demo/kelvane_demo.exe ;;
+  doravel) exe=$windows_tree/shipped/Doravel.exe ;;
   connect) exe=$native_tree/connect/shell/connect ;;
-  connect-windows) exe=$connect_windows_tree/connect/shell/connect.exe ;;
+  connect-windows) exe=$connect_windows_tree/shipped/connect.exe ;;
   connect-windows-demo) exe=$connect_windows_tree/connect/demo/connect_demo.exe ;;
   *) echo "usage: bash tools/run.sh [kelvane|demo|doravel|connect|connect-windows|connect-windows-demo]" >&2
      exit 2 ;;
@@ -61,7 +63,7 @@ done
 # wine-session.sh prepares the prefix on its own display; on the user's display the
 # session's server is restarted there.
 export ORVANE_USER_DISPLAY=$user_display
-export ORVANE_FAKE_DEVICES=$([[ $program == doravel ]] && echo 1 || true)
+export ORVANE_FAKE_DEVICES=$([[ $program == doravel ]] && realpath "$windows_tree/doravel/FakeDevices.exe" || true)
 exec tools/wine-session.sh --keep-prefix build/run bash -c '
   if [[ -n $ORVANE_USER_DISPLAY ]]; then
     wineserver -k
@@ -72,6 +74,6 @@ exec tools/wine-session.sh --keep-prefix build/run bash -c '
     # The settings tool only lists microphones: no sound driver probes (and complains about)
     # hardware this machine lacks.
     export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv="
-    wine ./FakeDevices.exe add
+    wine "$ORVANE_FAKE_DEVICES" add
   fi
   LC_ALL=zh_CN.UTF-8 wine "./$(basename "$1")"' run "$exe"

@@ -1,21 +1,19 @@
-// Kelvane.exe of the test's folder started as its own process, in the test's current folder
-// or the one given, found by its panel; killed if a test leaves it running.
+// Kelvane.exe started as its own process, from the test's folder or the path given, in the
+// test's current folder or the one given; found by its panel; killed if a test leaves it running.
 #pragma once
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
+#include <utility>
 
 #include "KelvaneDlg.h"
 
 class KelvaneProcess {
  public:
-  explicit KelvaneProcess(const wchar_t* currentFolder = nullptr) {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    program_ = path;
-    program_ = program_.substr(0, program_.rfind(L'\\') + 1) + L"Kelvane.exe";
+  explicit KelvaneProcess(std::wstring program = BesideTest(L"Kelvane.exe"), const wchar_t* currentFolder = nullptr)
+      : program_(std::move(program)) {
     std::wstring command = L"\"" + program_ + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -31,6 +29,13 @@ class KelvaneProcess {
   }
   KelvaneProcess(const KelvaneProcess&) = delete;
   KelvaneProcess& operator=(const KelvaneProcess&) = delete;
+
+  static std::wstring BesideTest(const std::wstring& name) {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring self = path;
+    return self.substr(0, self.rfind(L'\\') + 1) + name;
+  }
 
   bool started() const { return started_; }
   DWORD id() const { return info_.dwProcessId; }

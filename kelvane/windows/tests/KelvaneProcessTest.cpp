@@ -196,7 +196,7 @@ TEST_F(KelvaneProcessTest, TheSpeechServiceReadsItsFolderWhereverTheProgramIsSta
       std::filesystem::path(path).parent_path() / MSC_SCRIPT_FILE_NAME;
   WriteTextFile(script.wstring(), R"({"login_error": 10407})");
   {
-    KelvaneProcess kelvane(L"C:\\windows\\system32");  // as the Run key starts it at logon
+    KelvaneProcess kelvane(KelvaneProcess::BesideTest(L"Kelvane.exe"), L"C:\\windows\\system32");  // as the Run key starts it at logon
     EXPECT_NE(WatchAndWaitForPanel(kelvane), nullptr);
     EXPECT_TRUE(WaitFor([&] { return LogCount("MSPLogin") > 0; }));
   }
