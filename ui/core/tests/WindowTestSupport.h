@@ -160,6 +160,17 @@ inline bool OneWindowFamily(HWND a, HWND b) {
   return root_b && (IsOrOwns(root_a, root_b) || IsOrOwns(root_b, root_a));
 }
 
+// Runs xdotool on the X display; Wine waits for it.
+inline bool RunXdotool(const std::string& arguments) {
+  const std::string command = "start /unix /usr/bin/xdotool " + arguments;
+  return _wsystem(std::wstring(command.begin(), command.end()).c_str()) == 0;
+}
+
+// xdotool's words for the real pointer to a screen point.
+inline std::string PointerTo(POINT screen) {
+  return "mousemove --sync " + std::to_string(screen.x) + " " + std::to_string(screen.y);
+}
+
 // Moves the real pointer to a client point of `hwnd` and clicks (xdotool on the X display).
 // The click lands on whatever window is on top there: one that is not `hwnd` or a window of its
 // own fails the test at once, as another test's window does when the test is not ALONE.
@@ -172,10 +183,13 @@ inline bool XClick(HWND hwnd, POINT client, int button = 1) {
                   << " or a window of its own: another window covers it (register the test ALONE)";
     return false;
   }
-  const std::string command = "start /unix /usr/bin/xdotool mousemove --sync " +
-                              std::to_string(client.x) + " " + std::to_string(client.y) +
-                              " click " + std::to_string(button);
-  return _wsystem(std::wstring(command.begin(), command.end()).c_str()) == 0;
+  return RunXdotool(PointerTo(client) + " click " + std::to_string(button));
+}
+
+// Moves the real pointer to a client point of `hwnd`, without a click.
+inline bool XMove(HWND hwnd, POINT client) {
+  ClientToScreen(hwnd, &client);
+  return RunXdotool(PointerTo(client));
 }
 
 }  // namespace ui

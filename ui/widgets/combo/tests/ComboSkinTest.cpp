@@ -30,14 +30,6 @@ std::wstring ThemeZipPath() {
   return path;
 }
 
-// The pointer to a client point of `hwnd`, without a click.
-bool XMove(HWND hwnd, POINT client) {
-  ClientToScreen(hwnd, &client);
-  const std::string command = "start /unix /usr/bin/xdotool mousemove --sync " +
-                              std::to_string(client.x) + " " + std::to_string(client.y);
-  return _wsystem(std::wstring(command.begin(), command.end()).c_str()) == 0;
-}
-
 // Lit in full, past the hot fade.
 bool FullyHot(Control* control) {
   return PumpUntil([control] {
