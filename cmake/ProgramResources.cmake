@@ -58,7 +58,6 @@ function(orvane_program_icon variable program)
   add_custom_command(OUTPUT ${icon}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_program_icon.py ${program} ${icon}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_program_icon.py ${PROJECT_SOURCE_DIR}/tools/shape_canvas.py
-            ${PROJECT_SOURCE_DIR}/kelvane/res/make_art.py
     COMMENT "Drawing ${program}'s icon")
   set(${variable} ${icon} PARENT_SCOPE)
 endfunction()

@@ -3,16 +3,15 @@
 
     make_program_icon.py doravel|connect OUTPUT.ico
 
-Kelvane's icon comes from kelvane/res/make_art.py, whose icon writer this shares.
+Kelvane's icon comes from kelvane/res/make_art.py.
 """
 import math
 import pathlib
 import sys
 
 root = pathlib.Path(__file__).resolve().parents[1]
-sys.path[:0] = [str(root / "tools"), str(root / "kelvane" / "res")]
-from make_art import icon_bytes  # noqa: E402
-from shape_canvas import Canvas  # noqa: E402
+sys.path.insert(0, str(root / "tools"))
+from shape_canvas import Canvas, icon_bytes  # noqa: E402
 
 GREEN = (43, 172, 57)
 WHITE = (255, 255, 255)

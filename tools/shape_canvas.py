@@ -1,5 +1,6 @@
-"""RGBA canvases with anti-aliased shapes and their PNG bytes, for the image generators that
-draw the programs' artwork at build time (kelvane/res/make_art.py, resources/make_skin_images.py)."""
+"""RGBA canvases with anti-aliased shapes and their PNG and icon bytes, for the image generators
+that draw the programs' artwork at build time (kelvane/res/make_art.py,
+resources/make_skin_images.py, tools/make_program_icon.py)."""
 import math
 import struct
 import zlib
@@ -86,3 +87,24 @@ def png_bytes(canvas):
     header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def icon_bytes(canvases):
+    """An .ico with one 32-bit DIB image (colour plus AND mask) per canvas."""
+    images = []
+    for canvas in canvases:
+        colour = b"".join(bytes((b, g, r, a)) for row in reversed(canvas.rows())
+                          for r, g, b, a in row)
+        mask_stride = ((canvas.width + 31) // 32) * 4
+        mask = b"\0" * (mask_stride * canvas.height)
+        info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height * 2, 1, 32, 0,
+                           len(colour) + len(mask), 0, 0, 0, 0)
+        images.append((canvas, info + colour + mask))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries, data = b"", b""
+    for canvas, image in images:
+        entries += struct.pack("<BBBBHHII", canvas.width % 256, canvas.height % 256, 0, 0, 1, 32,
+                               len(image), offset + len(data))
+        data += image
+    return directory + entries + data

@@ -13,7 +13,7 @@ import struct
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
-from shape_canvas import Canvas, png_bytes  # noqa: E402
+from shape_canvas import Canvas, icon_bytes, png_bytes  # noqa: E402
 
 GREEN = (43, 172, 57)
 GREY = (180, 180, 180)
@@ -35,27 +35,6 @@ def bmp_bytes(canvas, background):
     info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(body),
                        2835, 2835, 0, 0)
     return struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(body), 0, 0, 54) + info + body
-
-
-def icon_bytes(canvases):
-    """An .ico with one 32-bit DIB image (colour plus AND mask) per canvas."""
-    images = []
-    for canvas in canvases:
-        colour = b"".join(bytes((b, g, r, a)) for row in reversed(canvas.rows())
-                          for r, g, b, a in row)
-        mask_stride = ((canvas.width + 31) // 32) * 4
-        mask = b"\0" * (mask_stride * canvas.height)
-        info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height * 2, 1, 32, 0,
-                           len(colour) + len(mask), 0, 0, 0, 0)
-        images.append((canvas, info + colour + mask))
-    directory = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    entries, data = b"", b""
-    for canvas, image in images:
-        entries += struct.pack("<BBBBHHII", canvas.width % 256, canvas.height % 256, 0, 0, 1, 32,
-                               len(image), offset + len(data))
-        data += image
-    return directory + entries + data
 
 
 def microphone(size, colour):
