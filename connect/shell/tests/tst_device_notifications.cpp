@@ -1,5 +1,6 @@
 // Hot-plug through the system: the main window's native window registers for HID interface
 // notices until it goes, and WM_DEVICECHANGE records reaching it add and remove device buttons.
+#include "common/tests/CapturedLog.h"
 #include "WidgetFixture.h"
 #include "shell/win32/HidNotificationWin32.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 const QString kQv8Interface = QStringLiteral(
     "\\\\?\\HID#VID_E4A9&PID_2E1C&MI_01#7&1A2B3C4D&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}");
-
-QStringList captured_log;
-
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    captured_log.append(message);
-}
 
 // The record the system sends with WM_DEVICECHANGE.
 std::vector<unsigned char> broadcast(const QString &name, DWORD device_type = DBT_DEVTYP_DEVICEINTERFACE)
@@ -133,11 +127,11 @@ void DeviceNotificationsTest::a_refused_registration_is_logged_and_the_scan_stil
     refuse_registration = true;
     WidgetFixture fixture;
     fakehid::plug(simulated::qv8("usb-1-2"));
-    captured_log.clear();
+    clear_captured_log();
     const QtMessageHandler previous = qInstallMessageHandler(capture);
     fixture.start();
     qInstallMessageHandler(previous);
-    QCOMPARE(captured_log.filter(QString("注册失败: %1").arg(ERROR_ACCESS_DENIED)).size(), 1);
+    QCOMPARE(captured_log().filter(QString("注册失败: %1").arg(ERROR_ACCESS_DENIED)).size(), 1);
     QCOMPARE(fixture.devices().buttons().size(), 1);
     fixture.window.reset();
     QVERIFY(unregistrations.empty());  // nothing to give back

@@ -1,4 +1,5 @@
 // The main window's page stack, installer clean-up and update hook, and its tray icon.
+#include "common/tests/CapturedLog.h"
 #include "StandInInstaller.h"
 #include "WidgetFixture.h"
 #include "common/tests/FileBytes.h"
@@ -24,13 +25,6 @@ namespace {
 const QString kQv8Path = "\\\\?\\hid#vid_e4a9&pid_2e1c&mi_01#7&11111111&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
 const QString kZy5Path = "\\\\?\\hid#vid_e4a9&pid_9d09&mi_01&col03#7&22222222&0&0001#{4d1e55b2-f16f-11cf-88cb-001111000030}";
 
-QStringList captured_log;
-
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    captured_log.append(message);
-}
-
 } // namespace
 
 class MainWindowTest : public QObject
@@ -38,7 +32,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(QFile::exists(stand_in_installer())); }
-    void init() { captured_log.clear(); }
+    void init() { clear_captured_log(); }
 
     void starts_on_the_welcome_page();
     void the_rest_of_the_window_follows_its_first_paint();
@@ -308,7 +302,7 @@ void MainWindowTest::old_installers_are_cleaned_up_and_newer_ones_offered()
     for (const auto &file : files)
         QVERIFY2(QFile::exists(fixture.folder.filePath(file.name)) == file.kept, file.name);
     QStringList offered;
-    for (const QString &line : captured_log)
+    for (const QString &line : captured_log())
         if (line.startsWith("APP UpdateFound"))
             offered.append(line.section('"', 1, 1));
     QCOMPARE(offered, (QStringList{"TAVRI_CONNECT_PC_V1.1.1.exe", "TAVRI_CONNECT_PC_V1.200.0.exe",
@@ -334,7 +328,7 @@ void MainWindowTest::the_version_button_starts_the_offered_installer_once()
     qInstallMessageHandler(capture);
     QVERIFY(quits_application([&] { version->click(); }));
     qInstallMessageHandler(nullptr);
-    QCOMPARE(captured_log.filter("RunUpdate()").size(), 1);
+    QCOMPARE(captured_log().filter("RunUpdate()").size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fixture.folder.filePath(installer + ".started")), 20000);
 }
 
@@ -348,7 +342,7 @@ void MainWindowTest::a_failed_installer_start_does_not_quit()
     qInstallMessageHandler(capture);
     QVERIFY(!quits_application([&] { window.software_page()->version_button()->click(); }));
     qInstallMessageHandler(nullptr);
-    QVERIFY2(!captured_log.filter("did not start").isEmpty(), qPrintable(captured_log.join('\n')));
+    QVERIFY2(!captured_log().filter("did not start").isEmpty(), qPrintable(captured_log().join('\n')));
     // With no error box of the shell, connect's own box tells the user.
     const auto *box = window.findChild<PopBox *>();
     QVERIFY(box && box->isVisible());

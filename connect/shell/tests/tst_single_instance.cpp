@@ -1,4 +1,5 @@
 // One connect per user: the local peer, window activation, and real program starts.
+#include "common/tests/CapturedLog.h"
 #include "shell/ConnectMain.h"
 #include "shell/LocalPeer.h"
 #include "shell/QtSingleApplication.h"
@@ -27,13 +28,6 @@ constexpr char kProgramPlatform[] = "windows";
 #else
 constexpr char kProgramPlatform[] = "offscreen";
 #endif
-
-QStringList captured_log;
-
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    captured_log.append(message);
-}
 
 QByteArray swapped_case(const QByteArray &text)
 {
@@ -323,7 +317,7 @@ void SingleInstanceTest::without_a_lock_every_peer_runs()
     QTemporaryDir folder;
     const QString id = "peer-no-lock";
     QVERIFY(QDir(folder.path()).mkdir(id + ".lock"));  // nothing can replace a folder
-    captured_log.clear();
+    clear_captured_log();
     qInstallMessageHandler(capture);
     LocalPeer blocked(id, folder.path());
     const bool blocked_is_client = blocked.isClient();
@@ -332,7 +326,7 @@ void SingleInstanceTest::without_a_lock_every_peer_runs()
     qInstallMessageHandler(nullptr);
     QVERIFY(!blocked_is_client);
     QVERIFY(!nowhere_is_client);
-    QCOMPARE(captured_log.filter("running without the single-instance check").size(), 2);
+    QCOMPARE(captured_log().filter("running without the single-instance check").size(), 2);
 }
 
 void SingleInstanceTest::a_start_over_a_garbage_lock_becomes_primary()

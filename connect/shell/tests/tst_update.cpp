@@ -1,5 +1,6 @@
 // The update check against a local server: version files, download, resume, status
 // handling and unpacking; and the main window offering what the worker found.
+#include "common/tests/CapturedLog.h"
 #include "FloodServer.h"
 #include "StandInInstaller.h"
 #include "UpdateServer.h"
@@ -36,13 +37,6 @@ constexpr int kWaitMs = 10000;
 const QString kInstaller121 = "TAVRI_CONNECT_PC_V1.2.1.exe";
 const QByteArray kVersion121 = "V1.2.1\nnotes\n10201\n1.0.3\n";
 constexpr int kUnpackLimit = 32 * 1024;  // given to unpack_zip in place of the update's own
-
-QStringList captured_log;
-
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    captured_log.append(message);
-}
 
 // A zip holding the given files (name -> content), with entry names as given.
 QByteArray zip_of(const QList<QPair<QString, QByteArray>> &files)
@@ -126,7 +120,7 @@ struct Pass {
     // Runs one check to its end, by default against server; returns the installers offered.
     QStringList run(int replies, const QUrl &url = QUrl())
     {
-        captured_log.clear();
+        clear_captured_log();
         Update update(url.isEmpty() ? server.url() : url, folder.path());
         QSignalSpy offered(&update, &Update::signalGetUpdateFinished);
         QSignalSpy finished(update.findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
@@ -288,7 +282,7 @@ void UpdateTest::download_from_scratch_offers_the_installer()
     QVERIFY(QFileInfo(offered[0]).isAbsolute());
     QCOMPARE(read_file(pass.path("TAVRI_CONNECT_PC.zip")), pass.server.package);
     QVERIFY(!QFile::exists(pass.partial()));
-    QVERIFY(captured_log.contains("remote_fw_version: \"1.0.3\""));
+    QVERIFY(captured_log().contains("remote_fw_version: \"1.0.3\""));
 }
 
 void UpdateTest::an_interrupted_download_resumes_where_it_stopped_data()
@@ -308,7 +302,7 @@ void UpdateTest::an_interrupted_download_resumes_where_it_stopped()
     pass.server.package_answer = UpdateServer::PackageAnswer(answer);
     QVERIFY(pass.run(2).isEmpty());
     const QByteArray first_part = read_file(pass.partial());
-    QVERIFY2(!first_part.isEmpty(), qPrintable(captured_log.join('\n')));
+    QVERIFY2(!first_part.isEmpty(), qPrintable(captured_log().join('\n')));
     QVERIFY(first_part.size() < pass.server.package.size());
     QVERIFY(pass.server.package.startsWith(first_part));
 
@@ -396,19 +390,19 @@ void UpdateTest::a_version_file_error_is_logged()
     Pass pass;
     pass.server.version_file = "V1.2.1\nnotes\n10201";
     pass.run(1);
-    QVERIFY2(!captured_log.filter("version file error:").isEmpty(), qPrintable(captured_log.join('\n')));
+    QVERIFY2(!captured_log().filter("version file error:").isEmpty(), qPrintable(captured_log().join('\n')));
 
     // No server at all: the request fails and says so.
     Pass nowhere;
     nowhere.server.version_file = kVersion121;
-    captured_log.clear();
+    clear_captured_log();
     Update update(QUrl("http://127.0.0.1:1"), nowhere.folder.path());
     QSignalSpy finished(update.findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
     qInstallMessageHandler(capture);
     update.checkUpdate();
     QVERIFY(finished.wait(kWaitMs));
     qInstallMessageHandler(nullptr);
-    QVERIFY2(!captured_log.filter(QRegularExpression("__________\\w")).isEmpty(), qPrintable(captured_log.join('\n')));
+    QVERIFY2(!captured_log().filter(QRegularExpression("__________\\w")).isEmpty(), qPrintable(captured_log().join('\n')));
 }
 
 void UpdateTest::the_window_offers_what_its_update_thread_found()
@@ -621,8 +615,8 @@ void UpdateTest::a_package_that_does_not_unpack_is_downloaded_again()
     if (!partial.isEmpty())
         pass.leave_partial(partial);
     QVERIFY(pass.run(2).isEmpty());
-    QCOMPARE(captured_log.filter("does not unpack").size(), 1);
-    QVERIFY2(captured_log.filter(logged).size() > 0, qPrintable(captured_log.join('\n')));
+    QCOMPARE(captured_log().filter("does not unpack").size(), 1);
+    QVERIFY2(captured_log().filter(logged).size() > 0, qPrintable(captured_log().join('\n')));
     QVERIFY(!QFile::exists(pass.files().fresh_unpack_folder()));
     QVERIFY(!QFile::exists(pass.path("TAVRI_CONNECT_PC.zip")));
     QVERIFY(!QFile::exists(pass.partial()));
@@ -717,7 +711,7 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
     QVERIFY(pass.run(2, server.url()).isEmpty());
     QVERIFY2(memory.growth() < 32 * 1024 * 1024, qPrintable(QString::number(memory.growth())));
     QVERIFY2(server.flooded() < most_flooded, qPrintable(QString::number(server.flooded())));
-    QVERIFY2(!captured_log.filter("package refused").isEmpty(), qPrintable(captured_log.join(QLatin1Char('\n'))));
+    QVERIFY2(!captured_log().filter("package refused").isEmpty(), qPrintable(captured_log().join(QLatin1Char('\n'))));
     QVERIFY(!QFile::exists(pass.partial()));
     QVERIFY(!QFile::exists(pass.path("TAVRI_CONNECT_PC.zip")));
 }
