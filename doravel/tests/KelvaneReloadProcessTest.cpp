@@ -30,7 +30,7 @@ std::string KelvaneLogs() {
   return text;
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 20000) {
+bool WaitFor(const std::function<bool()>& done, DWORD ms = kProcessWait) {
   for (DWORD waited = 0; waited < ms; waited += 100) {
     if (done()) return true;
     Sleep(100);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cwchar>
 #include <string>
 
@@ -43,7 +44,10 @@ inline HWND FindProcessWindow(DWORD process, const wchar_t* window_class) {
   return found.window;
 }
 
-inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWORD ms = 20000) {
+// A loaded test machine has been seen to take over 20 s to show a just-started program's window.
+constexpr DWORD kProcessWait = 60000;
+
+inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWORD ms = kProcessWait) {
   for (DWORD waited = 0; waited < ms; waited += 50) {
     if (HWND window = FindProcessWindow(process, window_class)) return window;
     Sleep(50);
@@ -111,19 +115,47 @@ class Program {
   }
   bool started() const { return started_; }
   DWORD id() const { return info_.dwProcessId; }
-  // The window once shown and settled: clicks that come at once may be lost.
+  // The window once shown and settled: clicks that come at once may be lost. When it never
+  // shows, what became of the program goes to the test's output.
   HWND Window(const wchar_t* window_class) {
+    const DWORD start = GetTickCount();
     HWND window = WaitForProcessWindow(info_.dwProcessId, window_class);
-    if (window) Sleep(300);
+    if (window) {
+      Sleep(300);
+    } else {
+      fwprintf(stderr, L"no %ls window after %lu ms: %ls\n", window_class, GetTickCount() - start, State().c_str());
+    }
     return window;
   }
-  bool Exited(DWORD ms = 20000) { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
-  bool WaitUntilIdle() { return WaitForInputIdle(info_.hProcess, 20000) == 0; }
+  bool Exited(DWORD ms = kProcessWait) { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
+  bool WaitUntilIdle() { return WaitForInputIdle(info_.hProcess, kProcessWait) == 0; }
   bool PostQuit() { return PostThreadMessageW(info_.dwThreadId, WM_QUIT, 0, 0) != FALSE; }
   DWORD ExitCode() {
     DWORD code = 12345;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
+  }
+  // Whether the program runs, and its top-level windows: class, title, shown or hidden.
+  std::wstring State() {
+    if (!started_) return L"never started";
+    if (Exited(0)) return L"ended with " + std::to_wstring(ExitCode());
+    std::wstring state = L"running; its windows:";
+    auto add = [&](HWND window) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner != info_.dwProcessId) return;
+      wchar_t name[64] = L"", title[128] = L"";
+      GetClassNameW(window, name, 64);
+      GetWindowTextW(window, title, 128);
+      state += std::wstring(L" ") + name + L" \"" + title + (IsWindowVisible(window) ? L"\"" : L"\" (hidden)");
+    };
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+          (*reinterpret_cast<decltype(add)*>(param))(window);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&add));
+    return state;
   }
 
  private:
@@ -137,7 +169,7 @@ struct BoxSeen {
   std::wstring text;
 };
 
-inline BoxSeen CloseMessageBoxOf(DWORD process, DWORD ms = 20000) {
+inline BoxSeen CloseMessageBoxOf(DWORD process, DWORD ms = kProcessWait) {
   BoxSeen seen;
   HWND box = WaitForProcessWindow(process, L"#32770", ms);
   if (!box) return seen;

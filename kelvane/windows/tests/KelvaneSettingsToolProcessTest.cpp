@@ -31,7 +31,7 @@ struct ProgramWindow {
 };
 
 ProgramWindow WaitForWindowOfClass(const wchar_t* windowClass) {
-  for (int waited = 0; waited < 20000; waited += 50) {
+  for (DWORD waited = 0; waited < kProcessWait; waited += 50) {
     for (HWND window = FindWindowW(windowClass, nullptr); window;
          window = FindWindowExW(nullptr, window, windowClass, nullptr)) {
       if (!IsWindowVisible(window)) continue;
