@@ -51,8 +51,9 @@ class KelvaneProcess {
 
   // The panel "Kelvane_MainWnd" of this process once its dialog loop has gone idle; null
   // when it does not appear in time. The dialog loop shows a hidden dialog at its first
-  // idle, so a panel hidden before that would come back.
-  HWND WaitForPanel(DWORD timeoutMs = 20000) {
+  // idle, so a panel hidden before that would come back. A loaded test machine has been
+  // seen to take over 20 s to show a just-started program's window.
+  HWND WaitForPanel(DWORD timeoutMs = 60000) {
     const DWORD start = GetTickCount();
     do {
       for (HWND window = FindWindowW(nullptr, kMainWindowTitle); window;
