@@ -9,9 +9,7 @@ import math
 import pathlib
 import sys
 
-root = pathlib.Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(root / "tools"))
-from shape_canvas import Canvas, icon_bytes  # noqa: E402
+from shape_canvas import Canvas, icon_bytes
 
 GREEN = (43, 172, 57)
 WHITE = (255, 255, 255)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 constexpr int kShadow = 14;  // the skinned window's shadow around its 430 x 255 content
 
@@ -21,27 +22,41 @@ inline const POINT kBtnCancel{381, 210};
 inline const POINT kCloseButton{411, 17};
 inline const RECT kEditEnvNoise{122, 159, 196, 181};  // with its border
 
-struct Found {
-  DWORD process;
-  const wchar_t* window_class;
-  HWND window;
-};
-
-inline HWND FindProcessWindow(DWORD process, const wchar_t* window_class) {
-  Found found{process, window_class, nullptr};
+// The top-level windows of the process, shown or hidden, from the top down.
+inline std::vector<HWND> ProcessWindows(DWORD process) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> windows;
+  } search{process, {}};
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
-        auto* found = reinterpret_cast<Found*>(param);
+        auto* search = reinterpret_cast<Search*>(param);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        wchar_t name[64] = L"";
-        GetClassNameW(window, name, 64);
-        if (owner != found->process || wcscmp(name, found->window_class) != 0 || !IsWindowVisible(window)) return TRUE;
-        found->window = window;
-        return FALSE;
+        if (owner == search->process) search->windows.push_back(window);
+        return TRUE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found.window;
+      reinterpret_cast<LPARAM>(&search));
+  return search.windows;
+}
+
+inline std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = L"";
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+inline std::wstring TitleOf(HWND window) {
+  wchar_t title[128] = L"";
+  GetWindowTextW(window, title, 128);
+  return title;
+}
+
+inline HWND FindProcessWindow(DWORD process, const wchar_t* window_class) {
+  for (HWND window : ProcessWindows(process)) {
+    if (IsWindowVisible(window) && ClassOf(window) == window_class) return window;
+  }
+  return nullptr;
 }
 
 // A loaded test machine has been seen to take over 20 s to show a just-started program's window.
@@ -140,21 +155,9 @@ class Program {
     if (!started_) return L"never started";
     if (Exited(0)) return L"ended with " + std::to_wstring(ExitCode());
     std::wstring state = L"running; its windows:";
-    auto add = [&](HWND window) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(window, &owner);
-      if (owner != info_.dwProcessId) return;
-      wchar_t name[64] = L"", title[128] = L"";
-      GetClassNameW(window, name, 64);
-      GetWindowTextW(window, title, 128);
-      state += std::wstring(L" ") + name + L" \"" + title + (IsWindowVisible(window) ? L"\"" : L"\" (hidden)");
-    };
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          (*reinterpret_cast<decltype(add)*>(param))(window);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&add));
+    for (HWND window : ProcessWindows(info_.dwProcessId)) {
+      state += L" " + ClassOf(window) + L" \"" + TitleOf(window) + (IsWindowVisible(window) ? L"\"" : L"\" (hidden)");
+    }
     return state;
   }
 

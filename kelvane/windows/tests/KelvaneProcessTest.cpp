@@ -17,6 +17,7 @@
 #include "FocusedEdit.h"
 #include "KelvaneProcess.h"
 #include "PostedObjects.h"
+#include "ProcessDriver.h"
 #include "PumpUntil.h"
 #include "SettingsStore.h"
 #include "SettingsText.h"
@@ -207,24 +208,10 @@ TEST_F(KelvaneProcessTest, TheSpeechServiceReadsItsFolderWhereverTheProgramIsSta
 
 // The program's top-level window of the title, or null.
 HWND ProcessWindow(DWORD processId, const wchar_t* title) {
-  struct Search {
-    DWORD processId;
-    const wchar_t* title;
-    HWND found;
-  } search{processId, title, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) {
-        auto* search = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t text[64] = L"";
-        GetWindowTextW(window, text, 64);
-        if (owner != search->processId || wcscmp(text, search->title) != 0) return TRUE;
-        search->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  for (HWND window : ProcessWindows(processId)) {
+    if (TitleOf(window) == title) return window;
+  }
+  return nullptr;
 }
 
 std::wstring ChildText(HWND parent, int id) {
