@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program icon of Doravel or connect as an .ico with 16, 32 and 48 pixel images.
+"""Draws the program icon of Doravel or connect as an .ico with 16, 32, 48 and 256 pixel images.
 
     make_program_icon.py doravel|connect OUTPUT.ico
 
@@ -39,7 +39,7 @@ def emblem(size):
 
 def main():
     draw = {"doravel": gear, "connect": emblem}[sys.argv[1]]
-    pathlib.Path(sys.argv[2]).write_bytes(icon_bytes([draw(n) for n in (16, 32, 48)]))
+    pathlib.Path(sys.argv[2]).write_bytes(icon_bytes([draw(n) for n in (16, 32, 48, 256)]))
 
 
 if __name__ == "__main__":

@@ -13,11 +13,13 @@ class Canvas:
         self.width, self.height = width, height
         self.pixels = [list(fill) for _ in range(width * height)]
 
-    def shape(self, inside, colour, alpha=255, solid=lambda x, y: False):
+    def shape(self, inside, colour, alpha=255, solid=lambda x, y: False, box=None):
         """Paints every pixel by the share of its 16 sample points for which inside(x, y);
-        solid(x, y) may tell pixels that lie wholly inside, which need no sampling."""
-        for y in range(self.height):
-            for x in range(self.width):
+        solid(x, y) may tell pixels that lie wholly inside, which need no sampling, and box
+        (x0, y0, x1, y1) the bounds outside which no point is inside."""
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        for y in range(max(0, math.floor(y0)), min(self.height, math.ceil(y1) + 1)):
+            for x in range(max(0, math.floor(x0)), min(self.width, math.ceil(x1) + 1)):
                 if solid(x, y):
                     hits = 16
                 else:
@@ -36,11 +38,13 @@ class Canvas:
         pixel[3] = round(out_alpha * 255)
 
     def circle(self, cx, cy, r, colour, alpha=255):
-        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, colour, alpha)
+        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, colour, alpha,
+                   box=(cx - r, cy - r, cx + r, cy + r))
 
     def ring(self, cx, cy, r, width, colour, alpha=255, lower_half=False):
         self.shape(lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-                   and (not lower_half or y >= cy), colour, alpha)
+                   and (not lower_half or y >= cy), colour, alpha,
+                   box=(cx - r, cy - r, cx + r, cy + r))
 
     def rect(self, x0, y0, x1, y1, colour, alpha=255, radius=0):
         def inside(x, y):
@@ -54,7 +58,7 @@ class Canvas:
             return (x0 <= x and x + 1 <= x1 and y0 <= y and y + 1 <= y1
                     and (x0 + radius <= x and x + 1 <= x1 - radius
                          or y0 + radius <= y and y + 1 <= y1 - radius))
-        self.shape(inside, colour, alpha, solid)
+        self.shape(inside, colour, alpha, solid, box=(x0, y0, x1, y1))
 
     def line(self, xa, ya, xb, yb, width, colour, alpha=255):
         length = math.hypot(xb - xa, yb - ya)
@@ -62,7 +66,9 @@ class Canvas:
         def inside(x, y):
             t = max(0, min(1, ((x - xa) * (xb - xa) + (y - ya) * (yb - ya)) / length ** 2))
             return math.hypot(x - (xa + t * (xb - xa)), y - (ya + t * (yb - ya))) <= width / 2
-        self.shape(inside, colour, alpha)
+        w = width / 2
+        self.shape(inside, colour, alpha,
+                   box=(min(xa, xb) - w, min(ya, yb) - w, max(xa, xb) + w, max(ya, yb) + w))
 
     def triangle(self, points, colour, alpha=255):
         (ax, ay), (bx, by), (cx, cy) = points
@@ -90,9 +96,13 @@ def png_bytes(canvas):
 
 
 def icon_bytes(canvases):
-    """An .ico with one 32-bit DIB image (colour plus AND mask) per canvas."""
+    """An .ico with one image per canvas: a 256-pixel one as PNG (as Windows stores the large
+    views' image), the others as 32-bit DIBs (colour plus AND mask)."""
     images = []
     for canvas in canvases:
+        if canvas.width >= 256:
+            images.append((canvas, png_bytes(canvas)))
+            continue
         colour = b"".join(bytes((b, g, r, a)) for row in reversed(canvas.rows())
                           for r, g, b, a in row)
         mask_stride = ((canvas.width + 31) // 32) * 4

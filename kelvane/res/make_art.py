@@ -4,7 +4,8 @@
     make_art.py OUTPUT_DIR
 
 Writes the files that Kelvane.rc names: PNG images (RGBA), 24-bit button bitmaps and
-icons with 16, 32 and 48 pixel images (32-bit DIB entries with an AND mask).
+icons with 16, 32 and 48 pixel images (32-bit DIB entries with an AND mask), the program's
+own with a 256-pixel PNG image as well.
 """
 import math
 import os
@@ -107,7 +108,7 @@ def background():
 
 
 def art():
-    yield "kelvane.ico", icon_bytes([microphone(n, GREEN) for n in (16, 32, 48)])
+    yield "kelvane.ico", icon_bytes([microphone(n, GREEN) for n in (16, 32, 48, 256)])
     yield "tray_online.ico", icon_bytes([microphone(n, GREEN) for n in (16, 32)])
     yield "tray_offline.ico", icon_bytes([microphone(n, GREY) for n in (16, 32)])
     yield "close_button.bmp", bmp_bytes(button_strip(close_glyph), DARK)
