@@ -108,6 +108,8 @@ def version_blocks(data, start, end, path):
     blocks it lies in) and of the blocks inside it; raises ValueError for a block that does not
     fit its room."""
     where = f"a block in {path}" if path else "the root block"
+    if path.count("/") > 4:
+        raise ValueError(f"{where} lies deeper than version information goes")
     if start + 6 > end:
         raise ValueError(f"{where} has no room for its header")
     length, value_length, kind = struct.unpack_from("<HHH", data, start)

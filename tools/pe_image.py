@@ -9,7 +9,7 @@ RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
 # A delay-import descriptor's first field: its addresses are RVAs.
 DELAY_ATTRIBUTES = re.compile(rb"\x01\0\0\0")
-DLL_NAME = re.compile(r"[A-Za-z0-9_.\-]+\.dll", re.IGNORECASE)
+DLL_NAME = re.compile(r"[A-Za-z0-9_.\-]+\.(dll|drv)", re.IGNORECASE)
 
 
 class PeError(Exception):

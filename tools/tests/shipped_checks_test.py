@@ -49,9 +49,10 @@ def in_manifest(old, new):
     return alter
 
 
-def in_version(offset, data):
+def in_resource(kind, offset, data):
+    """Writes data at offset in the program's first resource of the kind."""
     def alter(path):
-        write(path, resource(path, RT_VERSION)[0] + offset, data)
+        write(path, resource(path, kind)[0] + offset, data)
     return alter
 
 
@@ -60,12 +61,6 @@ def version_child_length(path):
     start, version = resource(path, RT_VERSION)
     child = (version.index(b"S\0t\0r\0i\0n\0g\0F\0i\0l\0e\0I\0n\0f\0o\0") - 6)
     write(path, start + child, struct.pack("<H", len(version) - child + 4))
-
-
-def in_icon_group(offset, data):
-    def alter(path):
-        write(path, resource(path, RT_GROUP_ICON)[0] + offset, data)
-    return alter
 
 
 def icon_group_without_256(path):
@@ -139,16 +134,16 @@ ROWS = [
      'publicKeyToken "6595b64144ccf1de"'),
     (RESOURCES, "Doravel.exe", in_manifest('version="1.0.0.0"', 'version="1.0.0"  '),
      'Doravel.exe: its manifest gives Tavri.Doravel the version "1.0.0", not four numbers'),
-    (RESOURCES, "Doravel.exe", in_icon_group(6 + 12, struct.pack("<H", 32767)),
+    (RESOURCES, "Doravel.exe", in_resource(RT_GROUP_ICON, 6 + 12, struct.pack("<H", 32767)),
      "Doravel.exe: its icon group 1 names the icon 32767, which the file lacks"),
     (RESOURCES, "Doravel.exe", icon_group_without_256,
      "Doravel.exe: its icon has no 256-pixel image for the large views (it has [16, 32, 48])"),
-    (RESOURCES, "Kelvane.exe", in_version(0, struct.pack("<H", 0xFFF0)),
+    (RESOURCES, "Kelvane.exe", in_resource(RT_VERSION, 0, struct.pack("<H", 0xFFF0)),
      "Kelvane.exe: its version information is broken: the root block says it is 65520 bytes "
      "long"),
     (RESOURCES, "Kelvane.exe", version_child_length,
      "Kelvane.exe: its version information is broken: a block in /VS_VERSION_INFO says it is"),
-    (RESOURCES, "Kelvane.exe", in_version(40, struct.pack("<I", 0xFEEF04BC)),
+    (RESOURCES, "Kelvane.exe", in_resource(RT_VERSION, 40, struct.pack("<I", 0xFEEF04BC)),
      "Kelvane.exe: its version information is broken: the fixed information's signature is "
      "0xfeef04bc"),
 ]
