@@ -172,6 +172,7 @@ class ShippedChecks(unittest.TestCase):
                     self.assertEqual(run.returncode, 1, output)
                     self.assertTrue(any(line.startswith(expected)
                                         for line in output.splitlines()), output)
+                shutil.rmtree(folder)  # a failing row's copy stays for a look
 
     def test_delay_loaded_dlls_of_the_shipped_programs_are_seen(self):
         loaded = [name.lower() for name in PeImage(SHIPPED / "Doravel.exe").delay_imported_dlls()]
