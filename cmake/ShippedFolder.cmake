@@ -9,6 +9,7 @@ function(orvane_lay_out name folder)
   foreach(target IN LISTS ARGN)
     list(APPEND commands COMMAND ${CMAKE_COMMAND} -DSTRIP=${ORVANE_STRIP}
          -DSOURCE=$<TARGET_FILE:${target}> -DFOLDER=${folder}
+         -DSTAMPS=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir
          -P ${PROJECT_SOURCE_DIR}/cmake/LayOutStripped.cmake)
   endforeach()
   add_custom_target(${name} ALL
