@@ -1,6 +1,10 @@
 #include "builder/WindowBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "control/AttributeListScope.h"
 #include "image/ImageAttribute.h"
@@ -276,12 +280,26 @@ void WindowBuilder::Include(XmlNode node, Control* parent, Window* window) {
 void WindowBuilder::AttachEvents(XmlNode node, Control* parent, bool bubbled) {
   auto* box = dynamic_cast<Box*>(parent);
   if (bubbled && !box) return;
-  const std::wstring list = Attribute(node, L"applyattribute");
-  for (const std::wstring& type_name : SplitString(Attribute(node, L"type"), L" ")) {
-    const EventType type = EventNameToType(type_name);
-    for (const std::wstring& receiver : SplitString(Attribute(node, L"receiver"), L" ")) {
+  // A word given twice would only run the same handler twice.
+  std::vector<EventType> types;
+  for (const std::wstring& name : SplitString(Attribute(node, L"type"), L" ")) {
+    const EventType type = EventNameToType(name);
+    if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+  }
+  std::vector<std::wstring> receivers;
+  std::unordered_set<std::wstring> seen;
+  for (std::wstring& receiver : SplitString(Attribute(node, L"receiver"), L" "))
+    if (seen.insert(receiver).second) receivers.push_back(std::move(receiver));
+  // One copy of the list for all the element's handlers.
+  const auto list = std::make_shared<const std::wstring>(Attribute(node, L"applyattribute"));
+  // Each handler is a lookup at every event it runs for: the build pays for it once.
+  const AttributeListBatch batch(&budget_->lists);
+  for (const EventType type : types) {
+    for (const std::wstring& receiver : receivers) {
+      if (!ChargeSharedListBudget(SharedListBudget::kLookupUnits, L"receiver \"" + receiver + L"\""))
+        return;
       const EventCallback handler = parent->MakeWeakCallback(
-          [parent, receiver, list](EventArgs*) { return parent->ApplyAttributeListTo(receiver, list); });
+          [parent, receiver, list](EventArgs*) { return parent->ApplyAttributeListTo(receiver, *list); });
       if (bubbled)
         box->AttachXmlBubbledEvent(type, handler);
       else

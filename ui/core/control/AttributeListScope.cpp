@@ -55,7 +55,7 @@ void Refuse(Refusal refusal, const std::wstring& what) {
     default:
       LogSkinProblem(what + L" and further lists ignored: one build or event would take more than " +
                      std::to_wstring(SharedListBudget::kMaxCharacters) +
-                     L" characters of lists and controls searched");
+                     L" characters of lists, handlers and receivers searched for");
       break;
   }
 }

@@ -45,7 +45,13 @@ struct SharedListBudget {
   // The default skin's window applies some 6,000 characters of lists; this is a thousand
   // times that.
   static constexpr size_t kMaxCharacters = size_t{1} << 23;
-  size_t spent = 0;  // characters of lists, and controls searched for receivers
+  // What a skin handler's lookup of its receiver costs, in characters of a list (a long value
+  // takes about 1 ns a character, a lookup 250-700 ns): a build pays it for each handler it
+  // makes, an event for each handler it runs.
+  static constexpr size_t kLookupUnits = 1024;
+  // What each control visited by a search for a relative receiver costs (15-30 ns).
+  static constexpr size_t kVisitUnits = 32;
+  size_t spent = 0;  // characters of lists, and lookups and searches for receivers
   std::unordered_map<const Control*, size_t> characters;  // each control's part
   unsigned logged = 0;  // one bit per kind of refusal whose line is written
 };

@@ -498,10 +498,10 @@ void Control::ApplyAttributeList(const std::wstring& list) {
 
 bool Control::ApplyAttributeListTo(const std::wstring& receiver, const std::wstring& list) {
   Control* target = nullptr;
-  // Every lookup, found or not, is charged to the event's budget: one step, and a relative
-  // receiver one more for each control its search visits.
+  // Every lookup, found or not, is charged to the event's budget, and a relative receiver each
+  // control its search visits.
   const std::wstring what = L"receiver \"" + receiver + L"\"";
-  if (!ChargeSharedListBudget(1, what)) return true;
+  if (!ChargeSharedListBudget(SharedListBudget::kLookupUnits, what)) return true;
   if (receiver.compare(0, 2, L".\\") == 0 || receiver.compare(0, 2, L"./") == 0) {
     const std::wstring name = receiver.substr(2);
     size_t visited = 0;
@@ -512,7 +512,7 @@ bool Control::ApplyAttributeListTo(const std::wstring& receiver, const std::wstr
           return !own.empty() && _wcsicmp(own.c_str(), name.c_str()) == 0 ? control : nullptr;
         },
         nullptr, 0);
-    if (!ChargeSharedListBudget(visited, what)) return true;
+    if (!ChargeSharedListBudget(visited * SharedListBudget::kVisitUnits, what)) return true;
   } else if (window_) {
     target = window_->FindControlByName(receiver);
   }

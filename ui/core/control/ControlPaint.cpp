@@ -234,8 +234,8 @@ void Control::GifTick() {
     args.pSender = this;
     auto found = gif_map_.find(1);
     if (found != gif_map_.end()) {
-      for (const EventCallback& handler : EventHandlerList(found->second))
-        if (!handler(&args)) break;
+      for (const auto& handler : EventHandlerList(found->second))
+        if (!(*handler)(&args)) break;
     }
     Invalidate();
     return;

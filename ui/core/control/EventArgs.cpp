@@ -38,16 +38,18 @@ EventType EventNameToType(const std::wstring& name) {
 }
 
 void AttachHandler(EventMap& map, int type, const EventCallback& handler) {
-  if (handler) map[type].push_back(handler);
+  if (handler) map[type].push_back(std::make_shared<const EventCallback>(handler));
 }
 
 namespace {
 
-// One list; the first false ends it. The list is copied: a handler may attach more.
+// One list; the first false ends it. Handlers attached meanwhile wait for the next event. The
+// one running is held: it may destroy the list's owner.
 bool RunList(const EventHandlerList& list, EventArgs* args, const std::function<bool()>& alive) {
-  const EventHandlerList handlers = list;
-  for (const EventCallback& handler : handlers) {
-    if (!handler(args)) return false;
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<const EventCallback> handler = list[i];
+    if (!(*handler)(args)) return false;
     if (!alive()) return false;
   }
   return true;

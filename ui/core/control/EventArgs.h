@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,8 @@ struct EventArgs {
 EventType EventNameToType(const std::wstring& name);
 
 using EventCallback = std::function<bool(EventArgs*)>;
-using EventHandlerList = std::vector<EventCallback>;
+// Each handler is shared so that a run holds the one it calls, not a copy of the list.
+using EventHandlerList = std::vector<std::shared_ptr<const EventCallback>>;
 using EventMap = std::map<int, EventHandlerList>;
 
 // Appends a handler; empty callables are not attached.

@@ -185,6 +185,27 @@ TEST(ControlHandlers, BubblingThroughBoxes) {
   EXPECT_EQ(middle->GetCount(), 1);
 }
 
+// A list runs in place: handlers attached by a running one (the list grows and moves) join
+// from the next event on.
+TEST(ControlHandlers, HandlersAttachedDuringARunWaitForTheNextEvent) {
+  RecordingWindow window;
+  auto* root = new Box();
+  auto* control = new Control();
+  root->Add(control);
+  window.AttachRoot(root);
+  int first = 0, attached = 0;
+  control->AttachClick([&](EventArgs*) {
+    if (++first == 1)
+      for (int i = 0; i < 100; ++i) control->AttachClick([&](EventArgs*) { ++attached; return true; });
+    return true;
+  });
+  control->SendEvent(kEventClick);
+  EXPECT_EQ(attached, 0);
+  control->SendEvent(kEventClick);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(attached, 100);
+}
+
 TEST(ControlHandlers, MouseLeaveFromChildKeepsParentHotWhileHoverInside) {
   RecordingWindow window;
   auto* root = new Box();

@@ -1,7 +1,8 @@
 // Hostile skins about classes, names and option groups in real windows under Wine: chains of
 // classes, classes that double at every level (named many times by one control, or applied
 // through an event, at every level it bubbles through), a long class on many controls or
-// receivers, a missing receiver searched for over and over, thousands of selected options,
+// receivers, words repeated in an event's type and receiver, 100,000 different receivers, a
+// missing receiver searched for over and over, thousands of selected options,
 // and windows of 100,000 named controls or options that are closed. Each case is timed from the
 // build to the window's deletion, with the growth of the process's peak commit.
 #include <gtest/gtest.h>
@@ -29,10 +30,18 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
     std::function<void(Window*)> act;  // after the window is shown
     ULONGLONG limit_ms;                // from the build to the window's deletion
     bool bounded;                      // a bound of the class lists is met: one or two lines
+    size_t commit_mib = 256;           // growth of the peak commit
   };
   const std::wstring doubling = ClassChain(40, 2);  // 2^40 applications unbounded
   const auto move = [](Window* window) {
     SendMessageW(window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  };
+  const auto moves = [](Window* window) {
+    for (int x = 5; x < 15; ++x) SendMessageW(window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(x, 5));
+  };
+  const auto receiver = [](int i) { return L"r" + std::to_wstring(i) + L" "; };
+  const auto named = [](int i) {
+    return L"<Control name=\"r" + std::to_wstring(i) + L"\" height=\"1\"/>";
   };
   const Case cases[] = {
       {"a chain of 3,000 classes", ClassChain(3000, 1), LR"(<Control class="c0"/>)", nullptr,
@@ -50,10 +59,23 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
       {"the same applied by an event", doubling,
        LR"(<VBox name="t"><Event type="mousemove" receiver="t" applyattribute="class=&quot;c0&quot;"/></VBox>)",
        move, 2000, true},
+      // The repeated receiver makes one handler.
       {"a long class on 100,000 event receivers", LongClass(60000),
        LR"(<VBox name="t"><Event type="mousemove" receiver=")" +
            Repeated(100000, [](int) { return L"t "; }) + LR"(" applyattribute="class=&quot;long&quot;"/></VBox>)",
+       move, 2000, false},
+      {"a long class on 200 different event receivers", LongClass(60000),
+       LR"(<VBox><Event type="mousemove" receiver=")" + Repeated(200, receiver) +
+           LR"(" applyattribute="class=&quot;long&quot;"/></VBox>)" + Repeated(200, named),
        move, 2000, true},
+      {"one type and one receiver, each written 1,000 times", L"",
+       LR"(<VBox name="t"><Event type=")" + Repeated(1000, [](int) { return L"mousemove "; }) +
+           LR"(" receiver=")" + Repeated(1000, [](int) { return L"t "; }) + LR"("/></VBox>)",
+       moves, 2000, false, 32},
+      {"100,000 different missing receivers", L"",
+       LR"(<VBox><Event type="mousemove" receiver=")" + Repeated(100000, receiver) +
+           LR"("/></VBox>)",
+       moves, 2000, true},
       {"the same bubbled through 240 boxes to ten receivers", doubling,
        Repeated(240, [](int) {
          return LR"(<VBox><BubbledEvent type="mousemove" receiver="r0 r1 r2 r3 r4 r5 r6 r7 r8 r9")"
@@ -63,9 +85,16 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
              return L"<Control name=\"r" + std::to_wstring(i) + L"\" height=\"1\"/>";
            }),
        move, 2000, true},
+      // The repeated receiver makes one handler.
       {"a missing relative receiver named 20,000 times over 100,000 controls", L"",
        LR"(<VBox><BubbledEvent type="mousemove" receiver=")" +
            Repeated(20000, [](int) { return L"./missing "; }) +
+           LR"(" applyattribute="width=&quot;7&quot;"/>)" +
+           Repeated(100000, [](int) { return L"<Control/>"; }) + L"</VBox>",
+       move, 5000, false},
+      {"20,000 different missing relative receivers over 100,000 controls", L"",
+       LR"(<VBox><BubbledEvent type="mousemove" receiver=")" +
+           Repeated(20000, [](int i) { return L"./missing" + std::to_wstring(i) + L" "; }) +
            LR"(" applyattribute="width=&quot;7&quot;"/>)" +
            Repeated(100000, [](int) { return L"<Control/>"; }) + L"</VBox>",
        move, 5000, true},
@@ -107,7 +136,7 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
                 "%d log lines\n",
                 test.name, built - start, end - closing, end - start, grown >> 20, log_lines);
     EXPECT_LT(end - start - 100, test.limit_ms);
-    EXPECT_LT(grown, size_t{256} << 20);
+    EXPECT_LT(grown, test.commit_mib << 20);
     if (test.bounded) {
       EXPECT_GE(log_lines, 1);
     }

@@ -179,8 +179,8 @@ void Window::OnFinalMessage(HWND hwnd) {
     args.Type = kEventWindowClose;
     args.dwTimestamp = GetTickCount();
     args.ptMouse = last_mouse_;
-    for (const EventCallback& handler : EventHandlerList(found->second))
-      if (!handler(&args)) break;
+    for (const auto& handler : EventHandlerList(found->second))
+      if (!(*handler)(&args)) break;
   }
 }
 

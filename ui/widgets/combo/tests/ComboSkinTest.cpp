@@ -1,8 +1,10 @@
 // Doravel's combo boxes as its skin archive draws them, with the real pointer (xdotool): the
-// arrow in every state, the hovered list item, and the face once the pop-up has closed.
+// arrow in every state, the hovered list item, the face once the pop-up has closed, and a long
+// item's text beside the arrow.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FileBytes.h"
 #include "RenderTestSupport.h"
@@ -160,6 +162,38 @@ TEST_F(SkinnedCombo, AClosedPopupLeavesTheNormalFaceWhenThePointerIsElsewhere) {
     EXPECT_EQ(Rgb(PixelAt(Surface(), pos.left + 3, Centre(pos).y)),
               Rgb(GlobalManager::GetTextColor(L"default_combo_color")))
         << choose;
+  }
+}
+
+// The combo's face holds the current item's text and, on its right, the arrow: a long item,
+// cut with an ellipsis, leaves the arrow's columns as they are without any item.
+TEST_F(SkinnedCombo, ALongItemEndsBeforeTheArrow) {
+  Combo* combo = ComboNamed(L"ComboInputLanguage");  // 90 wide, as the other short ones
+  ASSERT_NE(combo, nullptr);
+  const RECT pos = combo->GetPos();
+  const int arrow_left = pos.right - 21;  // its 20 columns inside the border
+  auto columns = [this, &pos](int left, int right) {
+    std::vector<DWORD> pixels;
+    for (int y = pos.top + 1; y < pos.bottom - 1; ++y)
+      for (int x = left; x < right; ++x) pixels.push_back(Rgb(PixelAt(Surface(), x, y)));
+    return pixels;
+  };
+  const std::vector<DWORD> bare_arrow = columns(arrow_left, pos.right - 1);
+  const std::vector<DWORD> bare_face = columns(pos.left + 1, arrow_left);
+  for (const wchar_t* text : {L"繁體中文（香港）", L"Microphone (High Definition Audio Device)"}) {
+    auto* item = new ListContainerElement();
+    item->SetClass(L"default_class_list");
+    item->SetFixedHeight(22);
+    item->SetText(text);
+    combo->Add(item);
+    ASSERT_TRUE(combo->SelectItem(0));
+    combo->Invalidate();
+    PumpFor(200);
+    EXPECT_NE(columns(pos.left + 1, arrow_left), bare_face) << "no text drawn";
+    EXPECT_EQ(columns(arrow_left, pos.right - 1), bare_arrow) << "text under the arrow";
+    combo->RemoveAll();
+    combo->Invalidate();
+    PumpFor(200);
   }
 }
 
