@@ -218,12 +218,11 @@ void CKelvaneDlg::OnTimer(UINT_PTR id) {
   switch (id) {
     case kSystemCheckTimer:
       if (m_service) m_service->PostCommand(IME_SystemCheck);
-      if (m_trayWanted && !m_trayShown && !m_taskbarPending) AddTrayIcon();
+      if (m_trayWanted && !m_trayShown) AddTrayIcon();
       break;
     case kTaskbarTimer:
       KillTimer(kTaskbarTimer);
-      m_taskbarPending = false;
-      if (m_trayWanted) AddTrayIcon();
+      if (m_trayWanted && !m_trayShown) AddTrayIcon();
       break;
     case kSlideInTimer:
       if (SlideStep()) {

@@ -146,7 +146,6 @@ class CKelvaneDlg : public CSkinDialog, public IIMEServiceOwner {
   NOTIFYICONDATAW m_tray{};
   bool m_trayWanted = false;  // added and not deleted since: a new taskbar gets it again
   bool m_trayShown = false;   // the shell took the add; until then each system check retries it
-  bool m_taskbarPending = false;  // a "TaskbarCreated" waits for kTaskbarTimer
   CInputStatistics m_statistics;
   CAIAnimate m_aiAnimate;
   CWaveGraph m_spectrum;

@@ -47,11 +47,9 @@ UINT CKelvaneDlg::TaskbarCreatedMessage() {
 
 void CKelvaneDlg::OnTaskbarCreated() {
   // A new taskbar holds none of the old one's icons. Any program may post this message, and
-  // each add is a call into the shell: a burst gets one add, once the queue holds no more
-  // posted messages (a timer message comes only then).
+  // each add is a call into the shell: a burst gets one add, made once none has come for a
+  // while (each one starts the timer anew) or at the next system check.
   m_trayShown = false;
-  if (m_taskbarPending) return;
-  m_taskbarPending = true;
   SetTimer(kTaskbarTimer, kTaskbarSettleMs);
 }
 
