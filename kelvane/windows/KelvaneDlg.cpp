@@ -73,8 +73,10 @@ BOOL CKelvaneDlg::OnInitDialog() {
 
   ShowTrayIcon(1);
   SetWindowText(kMainWindowTitle);
-  // The settings tool's notice only, also when it runs unelevated and this program elevated.
+  // The settings tool's notice and the new taskbar's only, also when they run unelevated and
+  // this program elevated.
   ChangeWindowMessageFilterEx(m_hWnd, WM_SETTINGS_CHANGED, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(m_hWnd, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
   m_trace.Create(IDD_TRACE_DIALOG, nullptr);
   m_trace.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   TraceMessage(kTraceDebug, L"Start Trace");
@@ -216,6 +218,11 @@ void CKelvaneDlg::OnTimer(UINT_PTR id) {
   switch (id) {
     case kSystemCheckTimer:
       if (m_service) m_service->PostCommand(IME_SystemCheck);
+      if (m_trayWanted && !m_trayShown) AddTrayIcon();
+      break;
+    case kTaskbarTimer:
+      KillTimer(kTaskbarTimer);
+      if (m_trayWanted && !m_trayShown) AddTrayIcon();
       break;
     case kSlideInTimer:
       if (SlideStep()) {

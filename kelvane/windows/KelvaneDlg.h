@@ -51,10 +51,16 @@ enum TrayCommand : UINT {
 class CKelvaneDlg : public CSkinDialog, public IIMEServiceOwner {
  public:
   enum { IDD = IDD_KELVANE_DIALOG };
-  enum Timer : UINT_PTR { kSystemCheckTimer = 1, kSlideInTimer = 2, kStatisticsTimer = 3 };
+  enum Timer : UINT_PTR {
+    kSystemCheckTimer = 1,
+    kSlideInTimer = 2,
+    kStatisticsTimer = 3,
+    kTaskbarTimer = 4,  // the tray icon added once a burst of "TaskbarCreated" is over
+  };
   static constexpr UINT kSystemCheckMs = 3000;
   static constexpr UINT kSlideInMs = 10;
   static constexpr UINT kStatisticsMs = 60000;
+  static constexpr UINT kTaskbarSettleMs = 100;
   static constexpr UINT kTrayIconId = IDR_MAINFRAME;
   static constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
   static constexpr wchar_t kRunValue[] = L"Kelvane";
@@ -127,6 +133,7 @@ class CKelvaneDlg : public CSkinDialog, public IIMEServiceOwner {
 
   // Tray.
   static UINT TaskbarCreatedMessage();
+  void AddTrayIcon();
   void OnTaskbarCreated();
   void OnTrayNotify(LPARAM mouseMessage);
   void ShowTrayMenu();
@@ -138,6 +145,7 @@ class CKelvaneDlg : public CSkinDialog, public IIMEServiceOwner {
   CDlgTrace m_trace;
   NOTIFYICONDATAW m_tray{};
   bool m_trayWanted = false;  // added and not deleted since: a new taskbar gets it again
+  bool m_trayShown = false;   // the shell took the add; until then each system check retries it
   CInputStatistics m_statistics;
   CAIAnimate m_aiAnimate;
   CWaveGraph m_spectrum;

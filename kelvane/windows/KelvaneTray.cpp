@@ -20,6 +20,7 @@ void CKelvaneDlg::ShowTrayIcon(int add) {
   m_trayWanted = add == 1;
   if (!m_trayWanted) {
     Shell_NotifyIconW(NIM_DELETE, &m_tray);
+    m_trayShown = false;
     return;
   }
   m_tray = NOTIFYICONDATAW{};
@@ -30,7 +31,13 @@ void CKelvaneDlg::ShowTrayIcon(int add) {
   m_tray.uCallbackMessage = WM_TRAY_NOTIFY;
   m_tray.hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_TRAY_ONLINE));
   wcscpy_s(m_tray.szTip, L"AI语音识别输入法");
-  Shell_NotifyIconW(NIM_ADD, &m_tray);
+  AddTrayIcon();
+}
+
+void CKelvaneDlg::AddTrayIcon() {
+  // At logon the shell may time out on an add that it then makes all the same: a modify
+  // that succeeds tells that the icon is there.
+  m_trayShown = Shell_NotifyIconW(NIM_ADD, &m_tray) || Shell_NotifyIconW(NIM_MODIFY, &m_tray);
 }
 
 UINT CKelvaneDlg::TaskbarCreatedMessage() {
@@ -39,9 +46,11 @@ UINT CKelvaneDlg::TaskbarCreatedMessage() {
 }
 
 void CKelvaneDlg::OnTaskbarCreated() {
-  // A new taskbar holds none of the old one's icons; an add that failed before it came is
-  // made now too.
-  if (m_trayWanted) Shell_NotifyIconW(NIM_ADD, &m_tray);
+  // A new taskbar holds none of the old one's icons. Any program may post this message, and
+  // each add is a call into the shell: a burst gets one add, made once none has come for a
+  // while (each one starts the timer anew) or at the next system check.
+  m_trayShown = false;
+  SetTimer(kTaskbarTimer, kTaskbarSettleMs);
 }
 
 void CKelvaneDlg::OnTrayNotify(LPARAM mouseMessage) {

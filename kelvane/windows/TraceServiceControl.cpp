@@ -42,6 +42,7 @@ LRESULT CTraceServiceControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     if (text) Trace(text.get(), static_cast<int>(wParam));
     return 0;
   }
+  if (message == WM_VSCROLL && LOWORD(wParam) == SB_BOTTOM) return ScrollToBottom(wParam, lParam);
   if (message == WM_NCDESTROY) PostedObjects::Discard(m_hWnd);  // lines that came too late
   return CRichEditCtrl::WindowProc(message, wParam, lParam);
 }
@@ -81,6 +82,21 @@ void CTraceServiceControl::AppendText(const CString& line, const CHARFORMAT2W& f
     ReplaceSel(run.text.c_str());
   }
   PostMessage(WM_VSCROLL, SB_BOTTOM, 0);
+}
+
+LRESULT CTraceServiceControl::ScrollToBottom(WPARAM wParam, LPARAM lParam) {
+  // Some rich edits also scroll sideways to the end of the longest line here, which would hide
+  // the start of every line: the horizontal position is kept.
+  POINT before{};
+  SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&before));
+  const LRESULT result = CRichEditCtrl::WindowProc(WM_VSCROLL, wParam, lParam);
+  POINT after{};
+  SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&after));
+  if (after.x != before.x) {
+    after.x = before.x;
+    SendMessage(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&after));
+  }
+  return result;
 }
 
 void CTraceServiceControl::BuildContextMenu(CMenu& menu) const {

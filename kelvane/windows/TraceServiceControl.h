@@ -52,6 +52,7 @@ class CTraceServiceControl : public CRichEditCtrl, public ITraceService {
 
  private:
   void AppendText(const CString& line, const CHARFORMAT2W& format);
+  LRESULT ScrollToBottom(WPARAM wParam, LPARAM lParam);
   void SaveWithDialog();
 
   CTraceLogFile m_log;

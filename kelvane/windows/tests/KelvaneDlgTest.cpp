@@ -321,25 +321,6 @@ TEST_F(TrayMenuTest, TheOwnerGetsANullMessageOnceTheMenuCloses) {
   EXPECT_TRUE(nullPosted);
 }
 
-TEST_F(TrayMenuTest, ANewTaskbarGetsTheIconAgainUntilTheIconIsDeleted) {
-  CreatePanel();
-  ASSERT_TRUE(HasTrayIcon(panel_));
-  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-  // Explorer restarted: its icons are gone.
-  NOTIFYICONDATAW icon{};
-  icon.cbSize = sizeof(icon);
-  icon.hWnd = panel_;
-  icon.uID = CKelvaneDlg::kTrayIconId;
-  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon));
-  ASSERT_FALSE(HasTrayIcon(panel_));
-  SendMessageW(panel_, taskbarCreated, 0, 0);
-  EXPECT_TRUE(HasTrayIcon(panel_));
-
-  dialog_.ShowTrayIcon(0);
-  SendMessageW(panel_, taskbarCreated, 0, 0);
-  EXPECT_FALSE(HasTrayIcon(panel_));
-}
-
 // An import of the test's program replaced while it lives.
 class ScopedImport {
  public:
@@ -351,6 +332,7 @@ class ScopedImport {
     if (patched_) PatchImport(dll_, 0, name_, original_, &replacement);
   }
   bool patched() const { return patched_; }
+  void* original() const { return original_; }
 
  private:
   const char* dll_;
@@ -359,18 +341,105 @@ class ScopedImport {
   bool patched_ = false;
 };
 
-// No taskbar yet: every tray call fails.
-BOOL WINAPI RefuseTrayCall(DWORD, PNOTIFYICONDATAW) { return FALSE; }
-
-TEST_F(TrayMenuTest, AnAddThatFailedAtStartIsMadeWhenTheTaskbarComes) {
-  {
-    ScopedImport noTaskbar("shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&RefuseTrayCall));
-    ASSERT_TRUE(noTaskbar.patched());
-    CreatePanel();
+// The shell as the panel and the test call it: adds are counted, and the next refusedAdds
+// of them refused as a busy shell does at logon (a timeout); the rest goes to the shell.
+struct TrayShell {
+  static inline decltype(&Shell_NotifyIconW) real = nullptr;
+  static inline int adds = 0;
+  static inline int refusedAdds = 0;
+  static BOOL WINAPI Call(DWORD message, PNOTIFYICONDATAW data) {
+    if (message == NIM_ADD) {
+      ++adds;
+      if (refusedAdds > 0) {
+        --refusedAdds;
+        SetLastError(ERROR_TIMEOUT);
+        return FALSE;
+      }
+    }
+    return real(message, data);
   }
+};
+
+class TrayShellTest : public TrayMenuTest {
+ protected:
+  TrayShellTest()
+      : shell_("shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&TrayShell::Call)) {
+    TrayShell::real = reinterpret_cast<decltype(&Shell_NotifyIconW)>(shell_.original());
+    TrayShell::adds = 0;
+    TrayShell::refusedAdds = 0;
+  }
+  // Explorer restarted: its icons are gone.
+  void RemoveIconBehindThePanelsBack() {
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof(icon);
+    icon.hWnd = panel_;
+    icon.uID = CKelvaneDlg::kTrayIconId;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon));
+    ASSERT_FALSE(HasTrayIcon(panel_));
+  }
+  // Handles what is queued, then waits out the panel's wait for more "TaskbarCreated".
+  void SettleTaskbar() { PumpMessages(10 * CKelvaneDlg::kTaskbarSettleMs); }
+
+  ScopedImport shell_;
+  const UINT taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+};
+
+TEST_F(TrayShellTest, ANewTaskbarGetsTheIconAgainUntilTheIconIsDeleted) {
+  ASSERT_TRUE(shell_.patched());
+  CreatePanel();
+  ASSERT_TRUE(HasTrayIcon(panel_));
+  RemoveIconBehindThePanelsBack();
+  SendMessageW(panel_, taskbarCreated_, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return HasTrayIcon(panel_); }));
+
+  dialog_.ShowTrayIcon(0);
+  SendMessageW(panel_, taskbarCreated_, 0, 0);
+  SettleTaskbar();
+  EXPECT_FALSE(HasTrayIcon(panel_));
+}
+
+TEST_F(TrayShellTest, AnAddThatFailedAtStartIsMadeWhenTheTaskbarComes) {
+  ASSERT_TRUE(shell_.patched());
+  TrayShell::refusedAdds = 1;
+  CreatePanel();
   ASSERT_FALSE(HasTrayIcon(panel_));
-  SendMessageW(panel_, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  EXPECT_TRUE(HasTrayIcon(panel_));
+  SendMessageW(panel_, taskbarCreated_, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return HasTrayIcon(panel_); }));
+}
+
+// At logon the shell may refuse the first adds while the taskbar exists already: no
+// "TaskbarCreated" follows, and the icon is the only way to the settings and to exit.
+TEST_F(TrayShellTest, RefusedAddsAreRetriedUntilTheIconIsThereButNotAfterExit) {
+  ASSERT_TRUE(shell_.patched());
+  TrayShell::refusedAdds = 2;
+  CreatePanel();
+  ASSERT_FALSE(HasTrayIcon(panel_));
+  EXPECT_TRUE(PumpUntil([&] { return HasTrayIcon(panel_); }, 10 * CKelvaneDlg::kSystemCheckMs));
+  EXPECT_EQ(TrayShell::adds, 3);
+
+  // "退出" (which only hides a panel that runs without a dialog loop): no check adds it again.
+  TrayShell::refusedAdds = 1000;
+  OpenMenu(ID_TRAY_EXIT);
+  ASSERT_FALSE(HasTrayIcon(panel_));
+  const int addsAtExit = TrayShell::adds;
+  for (int check = 0; check < 3; ++check) {
+    SendMessageW(panel_, WM_TIMER, CKelvaneDlg::kSystemCheckTimer, 0);
+  }
+  EXPECT_EQ(TrayShell::adds, addsAtExit);
+  EXPECT_FALSE(HasTrayIcon(panel_));
+}
+
+// Any program may post "TaskbarCreated", and each add is a synchronous call into the shell.
+TEST_F(TrayShellTest, ABurstOfTaskbarCreatedGetsOneAdd) {
+  ASSERT_TRUE(shell_.patched());
+  CreatePanel();
+  Pump();
+  RemoveIconBehindThePanelsBack();
+  TrayShell::adds = 0;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(PostMessageW(panel_, taskbarCreated_, 0, 0));
+  EXPECT_TRUE(PumpUntil([&] { return HasTrayIcon(panel_); }));
+  SettleTaskbar();
+  EXPECT_EQ(TrayShell::adds, 1);
 }
 
 // ChangeWindowMessageFilterEx as the panel calls it through the import table.
@@ -388,7 +457,7 @@ BOOL WINAPI RecordFilterChange(HWND window, UINT message, DWORD action, PCHANGEF
   return TRUE;
 }
 
-TEST_F(KelvaneDlgTest, OnlyTheSettingsNoticePassesTheFilterOfAnElevatedPanel) {
+TEST_F(KelvaneDlgTest, OnlyTheSettingsNoticeAndTheNewTaskbarPassTheFilterOfAnElevatedPanel) {
   filterChanges.clear();
   {
     ScopedImport recorded("user32.dll", "ChangeWindowMessageFilterEx",
@@ -397,7 +466,9 @@ TEST_F(KelvaneDlgTest, OnlyTheSettingsNoticePassesTheFilterOfAnElevatedPanel) {
     CreatePanel();
   }
   EXPECT_EQ(filterChanges,
-            (std::vector<FilterChange>{{panel_, WM_SETTINGS_CHANGED, MSGFLT_ALLOW}}));
+            (std::vector<FilterChange>{
+                {panel_, WM_SETTINGS_CHANGED, MSGFLT_ALLOW},
+                {panel_, RegisterWindowMessageW(L"TaskbarCreated"), MSGFLT_ALLOW}}));
 }
 
 class SettingsToolTest : public TrayMenuTest {

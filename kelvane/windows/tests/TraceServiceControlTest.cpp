@@ -145,6 +145,24 @@ TEST_F(TraceConsoleTest, LinesGoToTheEndWhereverTheCaretIs) {
   EXPECT_EQ(Text(), std::wstring(kStamp) + L"first\r" + kStamp + L"second\r");
 }
 
+// Lines wider than the console, more than it shows: each new one is in view from its start.
+TEST_F(TraceConsoleTest, EachNewLineShowsFromItsStart) {
+  console_.ShowWindow(SW_SHOWNOACTIVATE);
+  CRect client;
+  console_.GetClientRect(client);
+  const std::wstring text = L"CIMEService::OnQueueMessage " + std::wstring(200, L'x');
+  for (int line = 1; line <= 30; ++line) {
+    console_.Trace(text.c_str(), kTraceInfo);
+    PumpUntil([] { return true; });  // the scroll the line posted
+    const std::wstring all = Text();
+    const long start = static_cast<long>(all.size() - text.size() - 1 - wcslen(kStamp));
+    POINTL at{};
+    console_.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start);
+    EXPECT_TRUE(at.x >= 0 && at.x < 10 && at.y >= 0 && at.y < client.bottom)
+        << "line " << line << " starts at " << at.x << "," << at.y;
+  }
+}
+
 TEST_F(TraceConsoleTest, AddressesBecomeLinkRuns) {
   console_.Trace(L"see http://a.cn/p?q=1 and http://b-c", 0);
   const std::wstring text = Text();
