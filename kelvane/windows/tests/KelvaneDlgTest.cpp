@@ -340,25 +340,6 @@ TEST_F(TrayMenuTest, ANewTaskbarGetsTheIconAgainUntilTheIconIsDeleted) {
   EXPECT_FALSE(HasTrayIcon(panel_));
 }
 
-// An import of the test's program replaced while it lives.
-class ScopedImport {
- public:
-  ScopedImport(const char* dll, const char* name, void* replacement) : dll_(dll), name_(name) {
-    patched_ = PatchImport(dll, 0, name, replacement, &original_);
-  }
-  ~ScopedImport() {
-    void* replacement = nullptr;
-    if (patched_) PatchImport(dll_, 0, name_, original_, &replacement);
-  }
-  bool patched() const { return patched_; }
-
- private:
-  const char* dll_;
-  const char* name_;
-  void* original_ = nullptr;
-  bool patched_ = false;
-};
-
 // No taskbar yet: every tray call fails.
 BOOL WINAPI RefuseTrayCall(DWORD, PNOTIFYICONDATAW) { return FALSE; }
 
