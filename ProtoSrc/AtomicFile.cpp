@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "FileSystemApi.h"
+
 namespace {
 
 constexpr DWORD kPieceBytes = 64 * 1024;
@@ -65,29 +67,36 @@ HANDLE OpenToLookAt(const std::wstring& path, DWORD flags) {
 // The path the system gives the open file or folder; empty when it cannot tell.
 std::wstring FinalPathOf(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
-  DWORD size = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+  const auto finalPath = FileSystem().getFinalPathNameByHandle;
+  DWORD size = finalPath(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
   if (size >= path.size()) {
     path.resize(size);
-    size = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    size = finalPath(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
   }
   if (size == 0 || size >= path.size()) return std::wstring();
   path.resize(size);
   return path;
 }
 
+enum class OpenedEntry { kItself, kAnother, kUnknown };
+
 // Whether the open file is the entry of that name in its folder. Wine follows its Unix
-// links even when asked not to, and then names the file the link leads to.
-bool IsTheEntryItself(HANDLE file, const std::wstring& path) {
+// links even when asked not to, and then names the file the link leads to. kUnknown when
+// the file system cannot name the open file or its folder.
+OpenedEntry WhichEntry(HANDLE file, const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return false;
+  if (slash == std::wstring::npos) return OpenedEntry::kAnother;
   FileHandle folder(OpenToLookAt(path.substr(0, slash + 1), 0));
-  std::wstring expected = folder.valid() ? FinalPathOf(folder.get()) : std::wstring();
-  if (expected.empty()) return false;
+  if (!folder.valid()) return OpenedEntry::kAnother;
+  std::wstring expected = FinalPathOf(folder.get());
+  const std::wstring found = FinalPathOf(file);
+  if (expected.empty() || found.empty()) return OpenedEntry::kUnknown;
   if (expected.back() != L'\\') expected += L'\\';
   expected += path.substr(slash + 1);
-  const std::wstring found = FinalPathOf(file);
-  return !found.empty() && CompareStringOrdinal(found.c_str(), static_cast<int>(found.size()), expected.c_str(),
-                                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+  return CompareStringOrdinal(found.c_str(), static_cast<int>(found.size()), expected.c_str(),
+                              static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL
+             ? OpenedEntry::kItself
+             : OpenedEntry::kAnother;
 }
 
 // Removes what a killed save left at the temporary name: the entry itself (a link, not the
@@ -95,9 +104,22 @@ bool IsTheEntryItself(HANDLE file, const std::wstring& path) {
 void RemoveLeftover(const std::wstring& temporary) {
   FileHandle leftover(CreateFileW(temporary.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!leftover.valid() || !IsTheEntryItself(leftover.get(), temporary)) return;
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  SetFileInformationByHandle(leftover.get(), FileDispositionInfo, &disposition, sizeof disposition);
+  if (!leftover.valid()) return;
+  switch (WhichEntry(leftover.get(), temporary)) {
+    case OpenedEntry::kItself: {
+      FILE_DISPOSITION_INFO disposition{TRUE};
+      SetFileInformationByHandle(leftover.get(), FileDispositionInfo, &disposition, sizeof disposition);
+      return;
+    }
+    case OpenedEntry::kUnknown:
+      // A file system that cannot name its files (some network and virtual drives): deleted
+      // by name, which on Windows removes a link itself, never what it leads to.
+      leftover.Close();
+      DeleteFileW(temporary.c_str());
+      return;
+    case OpenedEntry::kAnother:
+      return;
+  }
 }
 
 // Writes the temporary file through `fill`, flushes it and moves it to path; over an

@@ -11,6 +11,7 @@
 #include <google/protobuf/text_format.h>
 
 #include "AtomicFile.h"
+#include "FileSystemApi.h"
 #include "StoreLog.h"
 
 using ORVANE::Config::ConfigPb;
@@ -25,17 +26,47 @@ std::wstring GetAppDataFolder() {
   return std::wstring(folder) + L"\\Tavri\\Kelvane";
 }
 
+namespace {
+
+// Where the piece of the path that begins at `from` ends: its next backslash, or the end.
+size_t PieceEnd(const std::wstring& path, size_t from) {
+  const size_t slash = path.find(L'\\', from);
+  return slash == std::wstring::npos ? path.size() : slash;
+}
+
+// The length of the path's root, which counts as present as a drive does: the server and
+// share of a network path (\\server\share, \\?\UNC\server\share), or the \\?\ prefix
+// with the drive after it. Windows reports none of these pieces as a folder and none can be
+// made. 0 for a path without such a root.
+size_t RootLength(const std::wstring& path) {
+  static const wchar_t kLongPrefix[] = L"\\\\?\\";
+  static const wchar_t kNetworkPrefix[] = L"UNC\\";
+  if (path.compare(0, 4, kLongPrefix) == 0) {
+    if (path.size() >= 8 &&
+        CompareStringOrdinal(path.c_str() + 4, 4, kNetworkPrefix, 4, TRUE) == CSTR_EQUAL) {
+      return PieceEnd(path, PieceEnd(path, 8) + 1);
+    }
+    const wchar_t letter = path.size() >= 6 && path[5] == L':' ? path[4] | 0x20 : 0;
+    return letter >= L'a' && letter <= L'z' ? 6 : 4;
+  }
+  if (path.compare(0, 2, L"\\\\") == 0) return PieceEnd(path, PieceEnd(path, 2) + 1);
+  return 0;
+}
+
+}  // namespace
+
 bool CreateFolderPath(const std::wstring& path) {
   std::wstring full = path;
   if (!full.empty() && full.back() != L'\\') full += L'\\';
 
-  size_t start = 0;
-  for (size_t slash = full.find(L'\\'); slash != std::wstring::npos;
+  const FileSystemApi& files = FileSystem();
+  size_t start = RootLength(full);
+  for (size_t slash = full.find(L'\\', start); slash != std::wstring::npos;
        slash = full.find(L'\\', start)) {
     if (slash != start) {
       const std::wstring prefix = full.substr(0, slash);
-      if (GetFileAttributesW(prefix.c_str()) == INVALID_FILE_ATTRIBUTES &&
-          !CreateDirectoryW(prefix.c_str(), nullptr)) {
+      if (files.getFileAttributes(prefix.c_str()) == INVALID_FILE_ATTRIBUTES &&
+          !files.createDirectory(prefix.c_str(), nullptr)) {
         return false;
       }
     }

@@ -5,11 +5,14 @@
 
 namespace {
 
-// Takes the single-instance mutex for the life of the process. Without a mutex the tool
-// runs unprotected.
+// Takes the single-instance mutex for the life of the process. A mutex this process may
+// not open belongs to another instance (an elevated one); without a mutex for any other
+// reason the tool runs unprotected.
 bool AnotherInstanceIsRunning() {
   HANDLE mutex = CreateMutexW(nullptr, FALSE, L"DORAVELS_MUTEX");
-  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+  const DWORD error = GetLastError();
+  if (mutex == nullptr) return error == ERROR_ACCESS_DENIED;
+  if (error == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex);
     return true;
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "AtomicFile.h"
 #include "DataCenter.pb.h"
 #include "FileBytes.h"
+#include "FileSystemApi.h"
 #include "StoreLog.h"
 #include "TempFolder.h"
 
@@ -104,6 +106,57 @@ class UnixLink {
   std::wstring link_;
 };
 
+// Replaces entries of the store's file-system table for its lifetime.
+class ScopedFileSystem {
+ public:
+  ScopedFileSystem() : saved_(FileSystem()) {}
+  ~ScopedFileSystem() { FileSystem() = saved_; }
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+ private:
+  FileSystemApi saved_;
+};
+
+// Network paths as Windows answers for them: a server, a share and the pieces of the long
+// path prefix (\\?\, \\?\UNC) are no folder and cannot be made, while folders can be made
+// on the share or the drive. Folders made are recorded.
+class NetworkFolders : ScopedFileSystem {
+ public:
+  NetworkFolders() {
+    current_ = this;
+    FileSystem().getFileAttributes = Attributes;
+    FileSystem().createDirectory = Create;
+  }
+  ~NetworkFolders() { current_ = nullptr; }
+
+  std::vector<std::wstring> made;
+
+ private:
+  static DWORD WINAPI Attributes(LPCWSTR path) {
+    if (current_->folders_.count(path)) return FILE_ATTRIBUTE_DIRECTORY;
+    SetLastError(ERROR_BAD_NETPATH);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  static BOOL WINAPI Create(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
+    const std::wstring folder = path;
+    const std::wstring parent = folder.substr(0, folder.rfind(L'\\'));
+    if (!current_->roots_.count(parent) && !current_->folders_.count(parent)) {
+      SetLastError(ERROR_BAD_NETPATH);
+      return FALSE;
+    }
+    current_->folders_.insert(folder);
+    current_->made.push_back(folder);
+    return TRUE;
+  }
+
+  static NetworkFolders* current_;
+  const std::set<std::wstring> roots_ = {L"\\\\server\\share", L"\\\\?\\UNC\\server\\share",
+                                         L"\\\\?\\unc\\server\\share", L"\\\\?\\C:"};
+  std::set<std::wstring> folders_;
+};
+NetworkFolders* NetworkFolders::current_ = nullptr;
+
 }  // namespace
 
 TEST(AppDataFolder, IsTheRoamingFolderPlusTavriKelvane) {
@@ -139,6 +192,24 @@ TEST(CreateFolderPath, LeadingBackslashIsRootOfCurrentDrive) {
   SetCurrentDirectoryW(previous);
   EXPECT_TRUE(created);
   EXPECT_TRUE(IsFolder(temp.File(L"lead\\x")));
+}
+
+TEST(CreateFolderPath, NetworkSharesAndLongPathPrefixesCountAsPresentAsADriveDoes) {
+  const struct {
+    std::wstring path;
+    std::vector<std::wstring> made;
+  } cases[] = {
+      {L"\\\\server\\share\\A\\B", {L"\\\\server\\share\\A", L"\\\\server\\share\\A\\B"}},
+      {L"\\\\server\\share\\", {}},
+      {L"\\\\?\\UNC\\server\\share\\A", {L"\\\\?\\UNC\\server\\share\\A"}},
+      {L"\\\\?\\unc\\server\\share\\A\\", {L"\\\\?\\unc\\server\\share\\A"}},
+      {L"\\\\?\\C:\\A", {L"\\\\?\\C:\\A"}},
+  };
+  for (const auto& c : cases) {
+    NetworkFolders folders;
+    EXPECT_TRUE(CreateFolderPath(c.path)) << c.path;
+    EXPECT_EQ(folders.made, c.made) << c.path;
+  }
 }
 
 TEST(CreateFolderPath, FailsBelowAFile) {
@@ -824,6 +895,26 @@ TEST(SaveProtoFile, KilledSavesLeaveOneTemporaryFileThatTheNextSaveReplaces) {
     EXPECT_LE(FilesIn(temp.path()), 2u) << "after kill " << killed;
   }
   EXPECT_EQ(ReadBytes(file), StatisticsBytes());
+
+  DataCenterPb data;
+  data.mutable_word_statistics()->set_total(7);
+  ASSERT_TRUE(SaveProtoFile(file, data));
+  EXPECT_EQ(ReadBytes(file), data.SerializeAsString());
+  EXPECT_EQ(FilesIn(temp.path()), 1u);
+}
+
+// A file system that cannot give a file's final path (some network and virtual drives):
+// the leftover of a killed save is removed by name, so it does not block every later save.
+TEST(SaveProtoFile, AKilledSavesLeftoverGoesAlsoWhereFilesHaveNoFinalPath) {
+  TempFolder temp;
+  const std::wstring file = temp.File(L"DataCenter.prototxt");
+  WriteBytes(file, StatisticsBytes());
+  WriteBytes(TemporaryPathFor(file), std::string(100, 'x'));
+  ScopedFileSystem unnamed;
+  FileSystem().getFinalPathNameByHandle = [](HANDLE, LPWSTR, DWORD, DWORD) -> DWORD {
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return 0;
+  };
 
   DataCenterPb data;
   data.mutable_word_statistics()->set_total(7);

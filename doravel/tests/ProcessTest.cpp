@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "DeniedMutex.h"
 #include "ProcessDriver.h"
 #include "base/ModuleDirectory.h"
 
@@ -25,6 +26,17 @@ TEST(DoravelProcess, SecondInstanceLeavesAtOnceAndTheFirstEndsCleanlyOnQuit) {
   ASSERT_TRUE(first.PostQuit());
   ASSERT_TRUE(first.Exited());
   EXPECT_EQ(first.ExitCode(), 0u);
+}
+
+// An instance started beside an elevated one may not open its mutex: it leaves as a second
+// instance does instead of showing a second window.
+TEST(DoravelProcess, AnInstanceWhoseMutexMayNotBeOpenedCountsAsRunning) {
+  DeniedMutex elevated(L"DORAVELS_MUTEX");
+  ASSERT_TRUE(elevated.DeniesOthers());
+  Program second(base::GetCurrentModuleDirectory() + L"Doravel.exe");
+  ASSERT_TRUE(second.started());
+  ASSERT_TRUE(second.Exited()) << "a second window is shown";
+  EXPECT_EQ(second.ExitCode(), 0u);
 }
 
 }  // namespace

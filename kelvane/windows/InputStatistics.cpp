@@ -10,6 +10,8 @@
 
 #include "SettingsStore.h"
 
+using ORVANE::Config::DataCenterPb;
+
 namespace {
 
 // A negative count (a damaged file) is taken as 0.
@@ -33,7 +35,9 @@ CInputStatistics::CInputStatistics(std::function<std::string()> today)
 
 void CInputStatistics::Load(const std::wstring& settingsFolder) {
   path_ = settingsFolder + L"\\DataCenter.prototxt";
-  LoadProtoFile(path_, &data_, kProtoFileBinary);
+  UnreadableFile unreadable = UnreadableFile::kNone;
+  LoadProtoFile(path_, &data_, kProtoFileBinary, &unreadable);
+  unreadFile_ = unreadable == UnreadableFile::kCannotBeRead;
   CountInput(0);
 }
 
@@ -48,7 +52,31 @@ void CInputStatistics::CountInput(int n) {
   words->set_today(SaturatingAdd(words->today(), n));
 }
 
-bool CInputStatistics::Save() const { return !path_.empty() && SaveProtoFile(path_, data_); }
+bool CInputStatistics::Save() {
+  if (path_.empty() || (unreadFile_ && !TakeInUnreadFile())) return false;
+  return SaveProtoFile(path_, data_);
+}
+
+// Adds this run's counts to those of the file that the load could not read (held by another
+// program at start); the file's other fields stay. False while it still cannot be read.
+bool CInputStatistics::TakeInUnreadFile() {
+  DataCenterPb stored;
+  UnreadableFile unreadable = UnreadableFile::kNone;
+  // A damaged file gives what was read before the damage, as at a load.
+  LoadProtoFile(path_, &stored, kProtoFileBinary, &unreadable);
+  if (unreadable == UnreadableFile::kCannotBeRead) return false;
+  const auto& counted = data_.word_statistics();
+  auto* words = stored.mutable_word_statistics();
+  if (words->date() != counted.date()) {
+    words->set_date(counted.date());
+    words->set_today(0);
+  }
+  words->set_total(SaturatingAdd(words->total(), counted.total()));
+  words->set_today(SaturatingAdd(words->today(), counted.today()));
+  data_ = std::move(stored);
+  unreadFile_ = false;
+  return true;
+}
 
 int CInputStatistics::Today() const { return data_.word_statistics().today(); }
 

@@ -21,14 +21,19 @@ class CInputStatistics {
   // Adds n characters (a negative n adds none); a new day first starts today's count at 0.
   // Counts stop at the largest int32 value.
   void CountInput(int n);
-  // Replaces the file atomically; false when nothing was loaded or the write failed.
-  bool Save() const;
+  // Replaces the file atomically; false when nothing was loaded or the write failed. A file
+  // that could not be read at the load is read first, and the counts made since are added
+  // to its own; while it still cannot be read nothing is written.
+  bool Save();
 
   int Today() const;
   int Total() const;
 
  private:
   std::function<std::string()> today_;
+  bool TakeInUnreadFile();
+
   std::wstring path_;
   ORVANE::Config::DataCenterPb data_;
+  bool unreadFile_ = false;  // the load found a file it could not read: data_ holds this run's counts only
 };

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "KelvaneDlg.h"
 #include "StoreLog.h"
@@ -19,11 +21,38 @@ std::vector<CWinApp::CommandEntry> CKelvaneApp::GetCommandMap() const {
   return {{ID_HELP, &CWinApp::OnHelp}};
 }
 
+namespace {
+
+constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+constexpr wchar_t kLongNetworkPrefix[] = L"\\\\?\\UNC\\";
+
+// The folder's short name (8.3 pieces), in the plain form a current directory takes; empty
+// when the file system has none. Asked in the \\?\ form, which Windows takes past MAX_PATH.
+std::wstring ShortFolderName(const std::wstring& folder) {
+  std::wstring asked = folder;
+  if (asked.compare(0, 2, L"\\\\") != 0) asked = kLongPrefix + asked;
+  else if (asked.compare(0, 4, kLongPrefix) != 0) asked = kLongNetworkPrefix + asked.substr(2);
+  std::vector<wchar_t> name(32768);
+  const DWORD length = GetShortPathNameW(asked.c_str(), name.data(), static_cast<DWORD>(name.size()));
+  if (length == 0 || length >= name.size()) return std::wstring();
+  const std::wstring shortName(name.data(), length);
+  if (shortName.compare(0, 8, kLongNetworkPrefix) == 0) return L"\\\\" + shortName.substr(8);
+  if (shortName.compare(0, 4, kLongPrefix) == 0) return shortName.substr(4);
+  return shortName;
+}
+
+}  // namespace
+
+bool CKelvaneApp::MakeProgramFolderCurrent() {
+  std::vector<wchar_t> folder(32768);  // the longest path Windows has
+  if (!CTessikService::GetWorkDirectory(folder.data(), static_cast<unsigned short>(folder.size()))) return false;
+  if (SetCurrentDirectoryW(folder.data())) return true;
+  const std::wstring shortName = ShortFolderName(folder.data());
+  return !shortName.empty() && SetCurrentDirectoryW(shortName.c_str());
+}
+
 BOOL CKelvaneApp::InitInstance() {
-  // The speech SDK's "work_dir = ." means the program's folder, wherever it was started from
-  // (the Run key starts it in the system folder).
-  wchar_t folder[MAX_PATH] = L"";
-  if (CTessikService::GetWorkDirectory(folder, MAX_PATH)) SetCurrentDirectoryW(folder);
+  MakeProgramFolderCurrent();
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   CWinApp::InitInstance();
@@ -31,10 +60,12 @@ BOOL CKelvaneApp::InitInstance() {
   auto shellManager = std::make_unique<CShellManager>();
   CMFCVisualManager::SetDefaultManager<CMFCVisualManagerWindows>();
 
-  // Held for the life of the process; a second copy leaves at once, silently.
+  // Held for the life of the process; a second copy leaves at once, silently. A copy that
+  // may not open the mutex (the running one is elevated) is a second copy too.
   HANDLE mutex = CreateMutexW(nullptr, FALSE, kMutexName);
-  if (mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
+  const DWORD error = GetLastError();
+  if (mutex == nullptr ? error == ERROR_ACCESS_DENIED : error == ERROR_ALREADY_EXISTS) {
+    if (mutex != nullptr) CloseHandle(mutex);
     return FALSE;
   }
   SetRegistryKey(L"应用程序向导生成的本地应用程序");

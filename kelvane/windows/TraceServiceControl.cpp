@@ -139,7 +139,8 @@ BOOL CTraceServiceControl::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTraceServiceControl::SaveWithDialog() {
-  CFileDialog dialog(FALSE, L"*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+  // The current directory stays the program's folder, the speech SDK's work folder.
+  CFileDialog dialog(FALSE, L"*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
                      L"信息|*.txt||", this);
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();

@@ -101,6 +101,44 @@ TEST_F(InputStatisticsTest, NewerFilesKeepTheirCountsAndDamagedFilesAreKeptBySav
   EXPECT_EQ(ReadFile().word_statistics().total(), 42);
 }
 
+// A file held without sharing while the program starts (a backup or sync tool at logon):
+// nothing is written while it stays held, and the first save after it is let go adds this
+// run's counts to the file's, once.
+TEST_F(InputStatisticsTest, AFileHeldAtStartKeepsItsCountsAndGainsThoseOfTheRun) {
+  const struct {
+    const char* stored;
+    int expectToday;
+  } cases[] = {
+      {"2026-12-09", 30 + 12},  // counted today
+      {"2026-12-08", 12},       // counted yesterday: today's count starts afresh
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    WriteFile(12345, 30, c.stored);
+    const std::string before = ReadBytes(File());
+    CInputStatistics statistics = Statistics();
+    HANDLE held = CreateFileW(File().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    statistics.Load(folder_.path());
+    statistics.CountInput(5);
+    EXPECT_FALSE(statistics.Save());
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(File()), before);
+
+    statistics.CountInput(7);
+    ASSERT_TRUE(statistics.Save());
+    EXPECT_EQ(ReadFile().word_statistics().total(), 12345 + 12);
+    EXPECT_EQ(ReadFile().word_statistics().today(), c.expectToday);
+    EXPECT_EQ(ReadFile().word_statistics().date(), "2026-12-09");
+    EXPECT_EQ(statistics.Total(), 12345 + 12);
+
+    statistics.CountInput(1);
+    ASSERT_TRUE(statistics.Save());
+    EXPECT_EQ(ReadFile().word_statistics().total(), 12345 + 13);
+    EXPECT_FALSE(std::filesystem::exists(File() + L".bad"));
+  }
+}
+
 TEST_F(InputStatisticsTest, DictationsCountTodayAndTotalAcrossMidnight) {
   CInputStatistics statistics = Statistics();
   statistics.Load(folder_.path());

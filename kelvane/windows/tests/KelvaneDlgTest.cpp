@@ -321,26 +321,6 @@ TEST_F(TrayMenuTest, TheOwnerGetsANullMessageOnceTheMenuCloses) {
   EXPECT_TRUE(nullPosted);
 }
 
-// An import of the test's program replaced while it lives.
-class ScopedImport {
- public:
-  ScopedImport(const char* dll, const char* name, void* replacement) : dll_(dll), name_(name) {
-    patched_ = PatchImport(dll, 0, name, replacement, &original_);
-  }
-  ~ScopedImport() {
-    void* replacement = nullptr;
-    if (patched_) PatchImport(dll_, 0, name_, original_, &replacement);
-  }
-  bool patched() const { return patched_; }
-  void* original() const { return original_; }
-
- private:
-  const char* dll_;
-  const char* name_;
-  void* original_ = nullptr;
-  bool patched_ = false;
-};
-
 // The shell as the panel and the test call it: adds are counted, and the next refusedAdds
 // of them refused as a busy shell does at logon (a timeout); the rest goes to the shell.
 struct TrayShell {

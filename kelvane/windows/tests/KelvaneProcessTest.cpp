@@ -13,8 +13,10 @@
 #include <thread>
 
 #include "DataCenter.pb.h"
+#include "DeniedMutex.h"
 #include "DialogWatchdog.h"
 #include "FocusedEdit.h"
+#include "KelvaneApp.h"
 #include "KelvaneProcess.h"
 #include "PostedObjects.h"
 #include "ProcessDriver.h"
@@ -93,6 +95,18 @@ TEST_F(KelvaneProcessTest, SecondStartLeavesAtOnceAndTheFirstRunsOn) {
   EXPECT_EQ(second.WaitForPanel(500), nullptr);
   EXPECT_FALSE(first.HasExited(0));
   EXPECT_TRUE(IsWindow(panel));
+}
+
+// A copy started beside an elevated one may not open its mutex: it leaves as a second copy
+// does instead of running a second panel that types every dictation again.
+TEST_F(KelvaneProcessTest, ACopyWhoseMutexMayNotBeOpenedCountsAsRunning) {
+  DeniedMutex elevated(CKelvaneApp::kMutexName);
+  ASSERT_TRUE(elevated.DeniesOthers());
+  KelvaneProcess second;
+  ASSERT_TRUE(second.started());
+  watchdog_.Watch(second.id());
+  ASSERT_TRUE(second.HasExited(20000)) << "a second panel runs";
+  EXPECT_EQ(second.ExitCode(), 0u);
 }
 
 TEST_F(KelvaneProcessTest, PanelSlidesInWithoutFocusAndTheTrayIconLeavesWithTheProgram) {

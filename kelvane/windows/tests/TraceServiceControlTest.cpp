@@ -215,6 +215,8 @@ TEST_F(TraceConsoleTest, SaveWritesTheTextAsUtf16le) {
     EXPECT_EQ(std::wstring(dialog.m_ofn.lpstrFilter, 10), std::wstring(L"信息\0*.txt\0\0", 10));
     EXPECT_TRUE(dialog.m_ofn.Flags & OFN_OVERWRITEPROMPT);
     EXPECT_TRUE(dialog.m_ofn.Flags & OFN_HIDEREADONLY);
+    // The dialog would otherwise make the folder saved into the current directory.
+    EXPECT_TRUE(dialog.m_ofn.Flags & OFN_NOCHANGEDIR);
     chosen = path.c_str();
     return TRUE;
   });
