@@ -2,9 +2,10 @@
 # The verdicts of the Wine test wrappers, with a stand-in for wine on PATH that plays one
 # program's fate per run. wine-qtest.sh: a program Wine once could not start passes on its
 # second start with a note, whether Wine named it by the path it was given or by its Windows
-# path, in a folder with a non-ASCII name too (Wine escapes it); a start failure of a process the program started is the program's own failure; a program
-# that ran and failed, ended before its log or crashed after passing fails at once with what it
-# said and Wine's exit status; a program Wine could not start twice fails with Wine's exit status
+# path, in a folder with a non-ASCII name too (Wine escapes it); a start failure of a process
+# the program started is the program's own failure; a program that ran and failed, ended
+# before its log or crashed after passing fails at once with what it said and Wine's exit
+# status; a program Wine could not start twice fails with Wine's exit status
 # and messages. wine-run.sh: a run fails when it crashed after writing its result, or ended
 # without one. A crash is any exception Wine reports unhandled, not only a page fault.
 #   wine-qtest-test.sh WORK_DIR
