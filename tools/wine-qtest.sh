@@ -56,12 +56,8 @@ wine_quoted() {
   done
   printf '%s' "$quoted"
 }
-program_path=$(realpath -ms "$1")
-windows_path=${program_path//\//\\}
-# A path that is no UTF-8 is looked for as it is.
-program_as_given="\"$(wine_quoted a "$1" 2>/dev/null || printf '%s' "$1")\""
-program_as_windows_path=":$(wine_quoted w "$windows_path" 2>/dev/null || printf "%s" "${windows_path//\\/\\\\}")\""
 
+program=$1
 log=$(mktemp --suffix=.txt)
 messages=$(mktemp)
 trap 'rm -f "$log" "$messages"' EXIT
@@ -74,8 +70,13 @@ run() {
 
 never_started() {
   [[ ! -s $log ]] || return 1
-  grep -Eq "$wine_start_failure" "$messages" ||
-    grep -E "$program_start_failure" "$messages" | grep -Fq -e "$program_as_given" -e "$program_as_windows_path"
+  grep -Eq "$wine_start_failure" "$messages" && return 0
+  local as_given as_windows_path windows_path
+  windows_path=$(realpath -ms "$program"); windows_path=${windows_path//\//\\}
+  # A path that is no UTF-8 is looked for as it is.
+  as_given="\"$(wine_quoted a "$program" 2>/dev/null || printf '%s' "$program")\""
+  as_windows_path=":$(wine_quoted w "$windows_path" 2>/dev/null || printf '%s' "${windows_path//\\/\\\\}")\""
+  grep -E "$program_start_failure" "$messages" | grep -Fq -e "$as_given" -e "$as_windows_path"
 }
 
 run "$@"

@@ -31,18 +31,15 @@ log=/dev/null
 if [[ ${*: -2:1} == -o ]]; then log=${!#}; log=${log#Z:}; log=${log%,txt}; log=${log//\\//}; fi
 result=${ORVANE_TEST_RESULT_FILE:-Z:/dev/null}; result=${result#Z:}; result=${result//\\//}
 # Wine quotes paths with the bytes (as given) or UTF-16 units (Windows path) beyond ASCII escaped.
-quoted() {
-  python3 - "$@" <<'PY'
-import os, sys
-kind, text = sys.argv[1], os.fsencode(sys.argv[2])
-units = text if kind == "a" else text.decode().encode("utf-16-be")
-units = units if kind == "a" else [int.from_bytes(units[i:i + 2], "big") for i in range(0, len(units), 2)]
-plain = lambda u: chr(u) if 32 <= u < 127 and chr(u) not in '"\\' else None
-escape = lambda u: "\\" + chr(u) if chr(u) in '"\\' else ("\\x%02x" % u if kind == "a" else "\\%04x" % u)
-print(("L" if kind == "w" else "") + '"' + "".join(plain(u) or escape(u) for u in units) + '"')
-PY
+quoted_as_given() {
+  perl -e '$_ = shift; s/([\\"])/\\$1/g; s/([^\x20-\x7e])/sprintf "\\x%02x", ord $1/ge; print qq("$_")' "$1"
 }
-windows_path() { quoted w "Z:${1//\//\\}"; }
+windows_path() {
+  perl -e '$_ = shift; utf8::decode($_); s/([\\"])/\\$1/g;
+    s/([^\x20-\x7e])/join "", map { sprintf "\\%04x", $_ } ord $1 < 0x10000 ? ord $1
+      : (0xd800 + ((ord($1) - 0x10000) >> 10), 0xdc00 + ((ord($1) - 0x10000) & 0x3ff))/ge;
+    print qq(L"Z:$_")' "${1//\//\\}"
+}
 not_found() {  # the loader's messages for a program whose DLL is missing
   echo "0110:err:module:import_dll Library user32.dll (which is needed by $1) not found" >&2
   echo "0110:err:module:LdrInitializeThunk Importing dlls for $1 failed, status c0000135" >&2
@@ -53,7 +50,7 @@ pass() {
 }
 case $fate in
   nostart) not_found "$(windows_path "$1")"; exit 53 ;;
-  noopen) echo "wine: failed to open $(quoted a "$1"): c0000135" >&2; exit 53 ;;
+  noopen) echo "wine: failed to open $(quoted_as_given "$1"): c0000135" >&2; exit 53 ;;
   childnostart) not_found "$(windows_path "$(dirname "$1")/helper.exe")"; exit 1 ;;
   pass) pass ;;
   crash) pass
