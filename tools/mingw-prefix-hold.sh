@@ -7,7 +7,8 @@
 # its lookup and this call.
 hold_prefix() {
   local fd
-  exec {fd}<"$1" 2>/dev/null || return 1
+  # The braces keep the silencing to the open: a bare exec would apply it to the shell for good.
+  { exec {fd}<"$1"; } 2>/dev/null || return 1
   flock -s -w 60 "$fd" && [[ -f $1/.complete ]] && return 0
   exec {fd}<&-
   return 1

@@ -11,7 +11,9 @@
 # Windows programs use the user's display when DISPLAY is set, otherwise a private Xvfb
 # (the demo's picture is always taken on a private one). They share one Wine prefix,
 # build/run/wineprefix, kept between runs with the settings saved in it (remove it to start
-# afresh); one run at a time uses it.
+# afresh). Kelvane, Doravel and connect.exe started while one of them runs join its session
+# (its prefix, display and Wine server), so they run side by side and Doravel's OK reaches the
+# running Kelvane; the session ends when all of them have ended. A demo runs alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/build-trees.sh
@@ -60,15 +62,10 @@ for picture_variable in KELVANE_DEMO_SCREENSHOT CONNECT_DEMO_SCREENSHOT; do
   export "$picture_variable=Z:${picture//\//\\}"
   user_display=""
 done
-# wine-session.sh prepares the prefix on its own display; on the user's display the
-# session's server is restarted there.
-export ORVANE_USER_DISPLAY=$user_display
+session=(--keep-prefix --display "$user_display")
+[[ $program == *demo ]] || session+=(--join)
 export ORVANE_FAKE_DEVICES=$([[ $program == doravel ]] && realpath "$windows_tree/doravel/FakeDevices.exe" || true)
-exec tools/wine-session.sh --keep-prefix build/run bash -c '
-  if [[ -n $ORVANE_USER_DISPLAY ]]; then
-    wineserver -k
-    export DISPLAY=$ORVANE_USER_DISPLAY
-  fi
+exec tools/wine-session.sh "${session[@]}" build/run bash -c '
   cd "$(dirname "$1")"
   if [[ -n $ORVANE_FAKE_DEVICES ]]; then
     # The settings tool only lists microphones: no sound driver probes (and complains about)

@@ -24,14 +24,40 @@ set_user_environment QT_FORCE_STDERR_LOGGING 1
 
 # What Wine says when it ends a process before any of the program's code ran (its programs are
 # linked statically: the DLLs a process initialises first are Wine's). Most of these lines name
-# the program, as given ("/x/y.exe") or as its Windows path (L"Z:\\x\\y.exe"): they count only
-# when they name this one, not a process it started.
+# the program, as given ("/x/y.exe") or as its Windows path (L"Z:\\x\\y.exe"), quoted as Wine
+# quotes them: they count only when they name this one, not a process it started.
 wine_start_failure='^wine: (could not load kernel32|failed to load start\.exe)'
 program_start_failure='^wine: failed to (start|open|create main module for) '
 program_start_failure+='|^([0-9a-f]+:)?err:module:LdrInitializeThunk (Importing dlls|Initializing (dlls|system dll)) for .* failed'
-program_path=$(realpath -ms "$1")
-program_as_given="\"$1\"" program_as_windows_path=":${program_path//\//\\\\}\""
 
+# wine_quoted a|w TEXT: TEXT as Wine's messages show a narrow (a) or wide (w) string: printable
+# ASCII as it is, with " and \ escaped; other bytes as \xNN, other UTF-16 units as \NNNN (so a
+# folder named "构建" shows as \xe6\x9e\x84\xe5\xbb\xba, or \6784\5efa).
+wine_quoted() {
+  local units unit code quoted="" char
+  if [[ $1 == w ]]; then
+    units=$(printf '%s' "$2" | iconv -f UTF-8 -t UTF-16BE | od -An -v -tx1 | tr -s ' \n' '\n' |
+              grep . | paste -d '' - -) || return 1
+  else
+    units=$(printf '%s' "$2" | od -An -v -tx1 | tr -s ' \n' '\n' | grep .) || return 1
+  fi
+  for unit in $units; do
+    code=$((16#$unit))
+    case $code in
+      9) quoted+='\t' ;;
+      10) quoted+='\n' ;;
+      13) quoted+='\r' ;;
+      34) quoted+='\"' ;;
+      92) quoted+='\\' ;;
+      *) if (( code >= 32 && code < 127 )); then printf -v char "\\x${unit: -2}"; quoted+=$char
+         elif [[ $1 == w ]]; then quoted+="\\$unit"
+         else quoted+="\\x$unit"; fi ;;
+    esac
+  done
+  printf '%s' "$quoted"
+}
+
+program=$1
 log=$(mktemp --suffix=.txt)
 messages=$(mktemp)
 trap 'rm -f "$log" "$messages"' EXIT
@@ -44,8 +70,13 @@ run() {
 
 never_started() {
   [[ ! -s $log ]] || return 1
-  grep -Eq "$wine_start_failure" "$messages" ||
-    grep -E "$program_start_failure" "$messages" | grep -Fq -e "$program_as_given" -e "$program_as_windows_path"
+  grep -Eq "$wine_start_failure" "$messages" && return 0
+  local as_given as_windows_path windows_path
+  windows_path=$(realpath -ms "$program"); windows_path=${windows_path//\//\\}
+  # A path that is no UTF-8 is looked for as it is.
+  as_given="\"$(wine_quoted a "$program" 2>/dev/null || printf '%s' "$program")\""
+  as_windows_path=":$(wine_quoted w "$windows_path" 2>/dev/null || printf '%s' "${windows_path//\\/\\\\}")\""
+  grep -E "$program_start_failure" "$messages" | grep -Fq -e "$as_given" -e "$as_windows_path"
 }
 
 run "$@"

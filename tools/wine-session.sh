@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Runs a command with a private Xvfb display and a fresh Wine prefix, for one test run.
-#   wine-session.sh [--keep-prefix] RUN_DIR COMMAND...
+#   wine-session.sh [--keep-prefix] [--join] [--display DISPLAY] RUN_DIR COMMAND...
 # The prefix is copied from a template made once (and remade when this script changes);
 # the wine server stays up for the whole run and is shut down at the end. With --keep-prefix
 # the prefix in RUN_DIR is copied only when there is none and kept afterwards, with what the
-# programs saved in it, whatever becomes of the template. One session at a time uses a RUN_DIR.
+# programs saved in it, whatever becomes of the template. With --display the programs use
+# DISPLAY (the prefix is still prepared on the private one). One session at a time uses a
+# RUN_DIR: another is refused, or with --join runs its command in that session (its prefix,
+# display and server), which then lasts until the commands that joined it have ended.
 set -euo pipefail
 
-keep_prefix=false
-if [[ ${1:-} == --keep-prefix ]]; then keep_prefix=true; shift; fi
+keep_prefix=false join=false user_display=""
+while :; do
+  case ${1:-} in
+    --keep-prefix) keep_prefix=true; shift ;;
+    --join) join=true; shift ;;
+    --display) user_display=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 run_dir=$(realpath -m "$1"); shift
 here=$(cd "$(dirname "$0")" && pwd)
 template_root=${ORVANE_WINE_CACHE:-/var/cache/orvane-wine}
@@ -27,7 +37,8 @@ start_display() {
     exec {display_lock}>"/tmp/.orvane-displays/$n.lock"
     if ! flock -n "$display_lock"; then exec {display_lock}>&-; continue; fi
     if [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; then exec {display_lock}>&-; continue; fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 {run_lock}>&- &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 \
+      {run_lock}>&- {state_lock}>&- {joined_lock}>&- &
     xvfb_pid=$!
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$n ]] && kill -0 "$xvfb_pid" 2>/dev/null && { export DISPLAY=":$n"; return 0; }
@@ -91,23 +102,55 @@ make_template() {
   find "$template_root" -mindepth 1 -maxdepth 1 -name 'template-*' ! -path "$template" -exec rm -rf {} +
 }
 
-xvfb_pid=""
+mkdir -p "$template_root" "$run_dir"
+# A session holds .session.lock from its start to its end. While it takes joiners,
+# .session.display names its display; a joined command holds .session.joined (shared) while it
+# runs. Both change only under .session.state, held for moments. Only this script holds these
+# locks (every child closes them): the prefix is free the moment the session ends, whatever the
+# session's programs take to exit.
+display_file=$run_dir/.session.display
+exec {state_lock}>"$run_dir/.session.state" {run_lock}>"$run_dir/.session.lock" \
+  {joined_lock}>"$run_dir/.session.joined"
+without_locks() { "$@" {run_lock}>&- {state_lock}>&- {joined_lock}>&-; }
+lock_state() {
+  flock -w 60 "$state_lock" && return 0
+  echo "wine-session: $run_dir/.session.state stayed locked for a minute" >&2
+  exit 1
+}
+
+# A session being prepared or ending takes no joiner: a joiner waits for it to be ready or gone.
 unset WINEPREFIX  # set below to the session's own; the cleanup stops no other server
+give_up=$((SECONDS + 600))
+while lock_state && ! flock -n "$run_lock"; do
+  if ! $join; then
+    echo "wine-session: the prefix in $run_dir is in use by another session" >&2
+    exit 1
+  fi
+  if [[ -s $display_file ]] && flock -n -s "$joined_lock"; then
+    DISPLAY=$(<"$display_file")
+    flock -u "$state_lock"
+    export DISPLAY WINEPREFIX="$run_dir/wineprefix"
+    status=0
+    without_locks "$@" || status=$?
+    exit $status
+  fi
+  flock -u "$state_lock"
+  if (( SECONDS > give_up )); then
+    echo "wine-session: the session in $run_dir was neither ready nor gone within 10 minutes" >&2
+    exit 1
+  fi
+  without_locks sleep 0.2
+done
+rm -f "$display_file"
+flock -u "$state_lock"
+
+xvfb_pid=""
 cleanup() {
   [[ -n ${WINEPREFIX:-} ]] && wineserver -k >/dev/null 2>&1 || true
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-mkdir -p "$template_root" "$run_dir"
-# Taken before WINEPREFIX is set, so a refused session never stops the other's server. Only this
-# script holds it (every child closes it): it is free the moment the session ends, whatever the
-# session's programs take to exit.
-exec {run_lock}>"$run_dir/.session.lock"
-if ! flock -n "$run_lock"; then
-  echo "wine-session: the prefix in $run_dir is in use by another session" >&2
-  exit 1
-fi
 start_display
 export WINEPREFIX="$run_dir/wineprefix"
 $keep_prefix || rm -rf "$WINEPREFIX"
@@ -119,13 +162,25 @@ if [[ ! -d $WINEPREFIX ]]; then
     [[ -d $template ]] || make_template
     rm -rf "$WINEPREFIX.copy"
     cp -a "$template" "$WINEPREFIX.copy"
-  ) 9>"$template_root/.lock" {run_lock}>&-
+  ) 9>"$template_root/.lock" {run_lock}>&- {state_lock}>&- {joined_lock}>&-
   mv "$WINEPREFIX.copy" "$WINEPREFIX"
 fi
 
+[[ -z $user_display ]] || export DISPLAY=$user_display
 # Keep one server for the run, warmed with output discarded: Wine's helper processes
 # would otherwise hold the first test's captured output open.
-wineserver -p60 {run_lock}>&-
-wine cmd /c exit >/dev/null 2>&1 </dev/null {run_lock}>&- || true
+without_locks wineserver -p60
+without_locks wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 
-"$@" {run_lock}>&-
+lock_state
+printf '%s\n' "$DISPLAY" > "$display_file"
+flock -u "$state_lock"
+status=0
+without_locks "$@" || status=$?
+# The session ends when the commands that joined it have ended; from then on none joins.
+while lock_state && ! flock -n "$joined_lock"; do
+  flock -u "$state_lock"
+  without_locks sleep 0.5
+done
+rm -f "$display_file"
+exit $status

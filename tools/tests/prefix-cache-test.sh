@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The MinGW prefix cache with a one-line build step: a prefix is reused by its key; a build of
 # another key leaves a prefix that a caller holds and removes it once released; a prefix
-# removed between its lookup and the caller's hold is looked up (built) again.
+# removed between its lookup and the caller's hold is looked up (built) again; a hold, or a
+# failed one, leaves the caller's stderr as it was.
 #   prefix-cache-test.sh WORK_DIR
 set -euo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,4 +54,9 @@ fi
 EOF
 hold_built_prefix held bash "$work/racing-lookup.sh" 2>/dev/null
 [[ $held == "$c" && -f $c/.complete ]] || fail "held a prefix removed after its lookup: $held"
-echo "prefix cache: reused by key, a held prefix outlives another key's build, a lost lookup runs again"
+
+for prefix in "$c" "$work/gone"; do
+  heard=$(bash -c 'source "$1/mingw-prefix-hold.sh"; hold_prefix "$2"; echo heard >&2' _ "$tools" "$prefix" 2>&1)
+  [[ $heard == heard ]] || fail "after hold_prefix $prefix the caller's stderr is lost (heard: '$heard')"
+done
+echo "prefix cache: reused by key, a held prefix outlives another key's build, a lost lookup runs again, stderr stays heard"

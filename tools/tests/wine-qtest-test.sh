@@ -2,11 +2,12 @@
 # The verdicts of the Wine test wrappers, with a stand-in for wine on PATH that plays one
 # program's fate per run. wine-qtest.sh: a program Wine once could not start passes on its
 # second start with a note, whether Wine named it by the path it was given or by its Windows
-# path; a start failure of a process the program started is the program's own failure; a program
-# that ran and failed, ended before its log or crashed after passing fails at once with what it
-# said and Wine's exit status; a program Wine could not start twice fails with Wine's exit status
+# path, in a folder with a non-ASCII name too (Wine escapes it); a start failure of a process
+# the program started is the program's own failure; a program that ran and failed, ended
+# before its log or crashed after passing fails at once with what it said and Wine's exit
+# status; a program Wine could not start twice fails with Wine's exit status
 # and messages. wine-run.sh: a run fails when it crashed after writing its result, or ended
-# without one.
+# without one. A crash is any exception Wine reports unhandled, not only a page fault.
 #   wine-qtest-test.sh WORK_DIR
 set -uo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,7 +30,16 @@ fate=${fates[$(( $(wc -l < "$runs") - 1 ))]}
 log=/dev/null
 if [[ ${*: -2:1} == -o ]]; then log=${!#}; log=${log#Z:}; log=${log%,txt}; log=${log//\\//}; fi
 result=${ORVANE_TEST_RESULT_FILE:-Z:/dev/null}; result=${result#Z:}; result=${result//\\//}
-windows_path() { local path=${1//\//\\\\}; echo "L\"Z:$path\""; }
+# Wine quotes paths with the bytes (as given) or UTF-16 units (Windows path) beyond ASCII escaped.
+quoted_as_given() {
+  perl -e '$_ = shift; s/([\\"])/\\$1/g; s/([^\x20-\x7e])/sprintf "\\x%02x", ord $1/ge; print qq("$_")' "$1"
+}
+windows_path() {
+  perl -e '$_ = shift; utf8::decode($_); s/([\\"])/\\$1/g;
+    s/([^\x20-\x7e])/join "", map { sprintf "\\%04x", $_ } ord $1 < 0x10000 ? ord $1
+      : (0xd800 + ((ord($1) - 0x10000) >> 10), 0xdc00 + ((ord($1) - 0x10000) & 0x3ff))/ge;
+    print qq(L"Z:$_")' "${1//\//\\}"
+}
 not_found() {  # the loader's messages for a program whose DLL is missing
   echo "0110:err:module:import_dll Library user32.dll (which is needed by $1) not found" >&2
   echo "0110:err:module:LdrInitializeThunk Importing dlls for $1 failed, status c0000135" >&2
@@ -40,12 +50,15 @@ pass() {
 }
 case $fate in
   nostart) not_found "$(windows_path "$1")"; exit 53 ;;
-  noopen) echo "wine: failed to open \"$1\": c0000135" >&2; exit 53 ;;
+  noopen) echo "wine: failed to open $(quoted_as_given "$1"): c0000135" >&2; exit 53 ;;
   childnostart) not_found "$(windows_path "$(dirname "$1")/helper.exe")"; exit 1 ;;
   pass) pass ;;
   crash) pass
          echo "wine: Unhandled page fault on write access to 0000000000000000 at address" \
               "0000000140001530 (thread 0110), starting debugger..." >&2 ;;
+  illegal) pass
+           echo "wine: Unhandled illegal instruction at address 0000000140001530 (thread 0110)," \
+                "starting debugger..." >&2 ;;
   fail) printf 'FAIL!  : T::works() the colour is off\nTotals: 0 passed, 1 failed, 0 skipped\n' > "$log"
         exit 1 ;;
   fatal) echo "qt.qpa.plugin: no platform could be initialized" >&2; exit 3 ;;
@@ -81,9 +94,13 @@ qtest|fail,pass|fail|1|FAIL!  : T::works() the colour is off
 qtest|fatal,pass|fail|1|no platform could be initialized
 qtest|silent,pass|fail|1|ended before its log was open (exit status 53, no messages)
 qtest|crash,pass|fail|1|Totals: 1 passed^starting debugger...^PROGRAM crashed
+qtest|构建/nostart,pass|pass|2|\6784\5efa^could not start PROGRAM (exit status 53, its messages are above); starting it once more
+qtest|构建/noopen,pass|pass|2|\xe6\x9e\x84\xe5\xbb\xba^could not start PROGRAM (exit status 53, its messages are above); starting it once more
+qtest|illegal,pass|fail|1|illegal instruction^PROGRAM crashed
 qtest|nostart,nostart|fail|2|Importing dlls for L"Z:^could not start PROGRAM (exit status 53, its messages are above)
 run|pass|pass|1|
 run|crash|fail|1|starting debugger...^PROGRAM crashed
+run|illegal|fail|1|illegal instruction^PROGRAM crashed
 run|vanish|fail|1|ended without reporting its result
 CASES
 (( failures == 0 )) || exit 1
