@@ -160,16 +160,11 @@ class IssuerServer {
       }
       response.status = 404;
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int waited = 0; waited < 10000 && !server_.is_running(); waited += 10) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    port_ = ServeOnLoopback(server_, thread_);
   }
   ~IssuerServer() {
     release_.Set();
-    server_.stop();
-    thread_.join();
+    StopServing(server_, thread_);
   }
   void Serve(const FetchedIssuerCertificates& files) {
     std::lock_guard<std::mutex> lock(mutex_);
