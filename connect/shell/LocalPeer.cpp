@@ -123,13 +123,21 @@ bool LocalPeer::try_lock()
 
 bool LocalPeer::lock_reads_as_live_owner() const
 {
-    qint64 pid = 0;
-    QString host;
-    QString application;
     // Qt has already found the process of a readable lock on this machine running. When that
     // is this process, the lock is live only if one of its peers holds it.
-    return m_lock.getLockInfo(&pid, &host, &application) && (host.isEmpty() || is_this_machine(host))
-        && (pid != QCoreApplication::applicationPid() || is_held_here(lock_path()));
+    qint64 pid = 0;
+    return lock_names_owner_here(&pid) && (pid != QCoreApplication::applicationPid() || is_held_here(lock_path()));
+}
+
+bool LocalPeer::lock_names_owner_here(qint64 *pid) const
+{
+    qint64 owner = 0;
+    QString host;
+    QString application;
+    const bool here = m_lock.getLockInfo(&owner, &host, &application) && (host.isEmpty() || is_this_machine(host));
+    if (pid)
+        *pid = owner;
+    return here;
 }
 
 // Qt's lock file names the machine as the system spells it: on Windows that is COMPUTERNAME
@@ -148,20 +156,33 @@ bool LocalPeer::is_this_machine(const QString &host)
 // at once never remove each other's fresh lock.
 LocalPeer::LockState LocalPeer::take_over_lock()
 {
-    QLockFile removal(lock_path() + QStringLiteral(".rmlock"));
-    if (!removal.tryLock(kUnreadableLockGraceMs))
-        return LockState::HeldByOther;
-    if (!lock_reads_as_live_owner()) {
-        qDebug() << "LocalPeer lock file" << lock_path() << "is no live owner's, taking it over";
-        m_lock.removeStaleLockFile();
+    {
+        QLockFile removal(lock_path() + QStringLiteral(".rmlock"));
+        if (!removal.tryLock(kUnreadableLockGraceMs))
+            return LockState::HeldByOther;
+        if (!lock_reads_as_live_owner()) {
+            qDebug() << "LocalPeer lock file" << lock_path() << "is no live owner's, taking it over";
+            m_lock.removeStaleLockFile();
+        }
+        if (try_lock())
+            return LockState::Owned;
     }
-    if (try_lock())
-        return LockState::Owned;
-    if (lock_reads_as_live_owner())
-        return LockState::HeldByOther;
-    qDebug() << "LocalPeer cannot replace" << lock_path() << "(error" << m_lock.error()
-             << "), running without the single-instance check";
-    return LockState::Unavailable;
+    // The lock could not be removed, or another instance made a new one meanwhile. Either is
+    // held, so once it names an owner on this machine that owner is live, even when it names
+    // this process's PID (another PID namespace sharing the folder). A new lock is given the
+    // time its owner takes to write its details.
+    const QDeadlineTimer deadline(kUnreadableLockGraceMs);
+    while (!lock_names_owner_here()) {
+        if (deadline.hasExpired()) {
+            qDebug() << "LocalPeer cannot replace" << lock_path() << "(error" << m_lock.error()
+                     << "), running without the single-instance check";
+            return LockState::Unavailable;
+        }
+        QThread::msleep(kLockPollMs);
+        if (try_lock())
+            return LockState::Owned;
+    }
+    return LockState::HeldByOther;
 }
 
 QString LocalPeer::lock_path() const

@@ -9,7 +9,7 @@ class QLocalSocket;
 // later ones send it messages. A lock or socket left by a crashed instance, or a lock file
 // that reads as nobody's, is taken over; so is a lock naming this very process that none of
 // its peers holds, left by a dead one that had the same PID (a PID namespace, a fresh Wine
-// server). Where no lock can be made, every instance serves.
+// server), unless its owner still holds it. Where no lock can be made, every instance serves.
 class LocalPeer : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ private:
     LockState take_lock();
     bool try_lock();
     bool lock_reads_as_live_owner() const;
+    // The lock file reads as a lock of this machine (or of no machine named); pid gets its PID.
+    bool lock_names_owner_here(qint64 *pid = nullptr) const;
     static bool is_this_machine(const QString &host);
     LockState take_over_lock();
     QString lock_path() const;

@@ -110,7 +110,11 @@ bool unpack_zip(const QString &zip_path, const QString &folder, qint64 max_bytes
         return false;
     qint64 room = max_bytes;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        const QString name = zip.getCurrentFileName();
+        // The whole name: getCurrentFileName() reads names into a 256-byte buffer.
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return false;
+        const QString &name = info.name;
         const QString path = path_in(target, name);
         if (path.isEmpty()) {
             qDebug() << "zip entry" << name << "leads out of" << folder;

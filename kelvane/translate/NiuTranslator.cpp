@@ -66,16 +66,17 @@ void CNiuTranslator::SetSystemTrust(ServerTrust trust) { systemTrust_ = std::mov
 void CNiuTranslator::SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
 bool CNiuTranslator::Translate(const std::string& text, std::string& result) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout_;
   auto client = std::make_unique<httplib::SSLClient>(host_, port_);
   client->enable_server_certificate_verification(true);
   if (!caCertPath_.empty()) client->set_ca_cert_path(caCertPath_.c_str());
-  DeferUnknownRoots(client->ssl_context(), host_, systemTrust_);
+  DeferUnknownRoots(client->ssl_context(), host_, systemTrust_, deadline);
   client->set_connection_timeout(timeout_);
   client->set_read_timeout(timeout_);
   client->set_write_timeout(timeout_);
 
   const ExchangeResult answer = SendBeforeDeadline(
-      std::move(client), SignedRequest(text), kMaxAnswerBytes, std::chrono::steady_clock::now() + timeout_);
+      std::move(client), SignedRequest(text), kMaxAnswerBytes, deadline);
   if (answer.tooLarge) {
     TraceMessage(kTraceError, L"CNiuTranslator Answer refused: longer than %d bytes",
                  static_cast<int>(kMaxAnswerBytes));

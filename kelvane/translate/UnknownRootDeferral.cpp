@@ -3,7 +3,9 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <future>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 struct Deferral {
   std::string host;
   ServerTrust trust;
+  std::chrono::steady_clock::time_point deadline;
 };
 
 void FreeDeferral(void*, void* deferral, CRYPTO_EX_DATA*, int, long, void*) {
@@ -66,9 +69,21 @@ CertificateChain SentChain(X509_STORE_CTX* store) {
   return chain;
 }
 
+// The answer is awaited until the deadline; the thread owns what it uses, as it may outlive
+// the handshake.
 bool Trusted(const Deferral& deferral, X509_STORE_CTX* store) noexcept {
   try {
-    return deferral.trust(SentChain(store), deferral.host);
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> verdict = answer->get_future();
+    std::thread([answer, trust = deferral.trust, chain = SentChain(store), host = deferral.host] {
+      bool trusted = false;
+      try {
+        trusted = trust(chain, host);
+      } catch (...) {
+      }
+      answer->set_value(trusted);
+    }).detach();
+    return verdict.wait_until(deferral.deadline) == std::future_status::ready && verdict.get();
   } catch (...) {
     return false;
   }
@@ -90,10 +105,11 @@ int VerifyDeferringUnknownRoots(X509_STORE_CTX* store, void* deferral) {
 
 }  // namespace
 
-void DeferUnknownRoots(SSL_CTX* context, const std::string& host, ServerTrust trust) {
+void DeferUnknownRoots(SSL_CTX* context, const std::string& host, ServerTrust trust,
+                       std::chrono::steady_clock::time_point deadline) {
   const int index = DeferralIndex();
   delete static_cast<Deferral*>(SSL_CTX_get_ex_data(context, index));
-  auto deferral = std::make_unique<Deferral>(Deferral{host, std::move(trust)});
+  auto deferral = std::make_unique<Deferral>(Deferral{host, std::move(trust), deadline});
   SSL_CTX_set_cert_verify_callback(context, &VerifyDeferringUnknownRoots, deferral.get());
   SSL_CTX_set_ex_data(context, index, deferral.release());
 }

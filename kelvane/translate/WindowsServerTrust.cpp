@@ -4,19 +4,19 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // A root or an issuer fetched on demand comes within this long, or not at all.
 constexpr DWORD kFetchTimeoutMs = 5000;
 
-// Faults the SSL policy refuses on Windows; checked as well, since not every chain engine's
-// policy does (Wine's passes a chain that ends short of a root).
-constexpr DWORD kChainFaults = CERT_TRUST_IS_NOT_TIME_VALID | CERT_TRUST_IS_REVOKED |
-                               CERT_TRUST_IS_NOT_SIGNATURE_VALID | CERT_TRUST_IS_NOT_VALID_FOR_USAGE |
-                               CERT_TRUST_IS_UNTRUSTED_ROOT | CERT_TRUST_IS_CYCLIC |
-                               CERT_TRUST_IS_EXPLICIT_DISTRUST | CERT_TRUST_IS_PARTIAL_CHAIN;
+// Every fault the chain engine reports refuses the chain, as not every engine's SSL policy
+// does (Wine's passes a chain that ends short of a root, or that a name constraint excludes);
+// only revocation, which is not checked, may be unknown.
+constexpr DWORD kUncheckedStatus = CERT_TRUST_REVOCATION_STATUS_UNKNOWN | CERT_TRUST_IS_OFFLINE_REVOCATION;
 
 struct StoreClose {
   void operator()(HCERTSTORE store) const { CertCloseStore(store, 0); }
@@ -67,12 +67,39 @@ Chain BuildChain(const CertificateChain& sent) {
   return Chain(chain);
 }
 
+// Whether every certificate of the chain may serve TLS servers. Windows' engine reports an
+// issuer restricted to other usages as a fault; Wine's does not.
+bool ValidForServers(const CERT_CHAIN_CONTEXT& chain) {
+  std::vector<PCCERT_CONTEXT> certificates;
+  for (DWORD i = 0; i < chain.cChain; ++i) {
+    const CERT_SIMPLE_CHAIN& simple = *chain.rgpChain[i];
+    for (DWORD j = 0; j < simple.cElement; ++j) certificates.push_back(simple.rgpElement[j]->pCertContext);
+  }
+  int count = 0;
+  DWORD size = 0;
+  if (!CertGetValidUsages(static_cast<DWORD>(certificates.size()), certificates.data(), &count, nullptr, &size)) {
+    return false;
+  }
+  if (count == -1) return true;  // no certificate restricts its usage
+  std::vector<LPSTR> usages(size / sizeof(LPSTR) + 1);
+  if (!CertGetValidUsages(static_cast<DWORD>(certificates.size()), certificates.data(), &count, usages.data(),
+                          &size)) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(usages[i], szOID_PKIX_KP_SERVER_AUTH) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool WindowsTrustsServer(const CertificateChain& chain, const std::string& host) {
   if (chain.empty() || host.empty()) return false;
   const Chain built = BuildChain(chain);
-  if (!built || (built->TrustStatus.dwErrorStatus & kChainFaults) != 0) return false;
+  if (!built || (built->TrustStatus.dwErrorStatus & ~kUncheckedStatus) != 0 || !ValidForServers(*built)) {
+    return false;
+  }
   std::wstring serverName = Utf16(host);
   SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
   ssl.cbSize = sizeof(ssl);

@@ -19,6 +19,14 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr int kWaitMs = 20000;
@@ -47,6 +55,65 @@ QList<QByteArray> own_lock_lines()
     return own.tryLock(0) ? read_file(folder.filePath("own.lock")).split('\n') : QList<QByteArray>();
 }
 
+// A lock file as its owner holds it while that owner lives: it cannot be removed, and the
+// owner writes its details into it.
+class HeldLockFile
+{
+public:
+    explicit HeldLockFile(const QString &path)
+    {
+#ifdef Q_OS_WIN
+        m_file = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                             GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        m_file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        if (m_file >= 0 && ::flock(m_file, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_file);
+            m_file = -1;
+        }
+#endif
+    }
+    ~HeldLockFile()
+    {
+#ifdef Q_OS_WIN
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+#else
+        if (m_file >= 0)
+            ::close(m_file);
+#endif
+    }
+    HeldLockFile(const HeldLockFile &) = delete;
+    HeldLockFile &operator=(const HeldLockFile &) = delete;
+
+    bool held() const
+    {
+#ifdef Q_OS_WIN
+        return m_file != INVALID_HANDLE_VALUE;
+#else
+        return m_file >= 0;
+#endif
+    }
+    bool write(const QByteArray &bytes)
+    {
+#ifdef Q_OS_WIN
+        DWORD written = 0;
+        return WriteFile(m_file, bytes.constData(), DWORD(bytes.size()), &written, nullptr)
+            && written == DWORD(bytes.size());
+#else
+        return ::write(m_file, bytes.constData(), size_t(bytes.size())) == bytes.size();
+#endif
+    }
+
+private:
+#ifdef Q_OS_WIN
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+#else
+    int m_file = -1;
+#endif
+};
+
 // connect's start-up writes its version only when it becomes the running instance.
 bool became_primary(QProcess &process)
 {
@@ -65,10 +132,13 @@ private slots:
     void the_first_peer_serves_and_later_ones_send();
     void a_message_raises_the_activation_window();
     void a_second_start_hands_over_and_exits();
+    void of_four_simultaneous_starts_one_remains_data();
     void of_four_simultaneous_starts_one_remains();
     void a_start_after_a_killed_primary_becomes_primary();
     void a_lock_file_of_no_live_owner_is_taken_over_data();
     void a_lock_file_of_no_live_owner_is_taken_over();
+    void a_lock_its_owner_holds_is_handed_over_data();
+    void a_lock_its_owner_holds_is_handed_over();
     void a_live_lock_names_this_machine_in_any_letter_case_data();
     void a_live_lock_names_this_machine_in_any_letter_case();
     void without_a_lock_every_peer_runs();
@@ -204,10 +274,23 @@ void SingleInstanceTest::a_second_start_hands_over_and_exits()
     QCOMPARE(m_processes[0]->state(), QProcess::Running);
 }
 
+void SingleInstanceTest::of_four_simultaneous_starts_one_remains_data()
+{
+    QTest::addColumn<QByteArray>("lock");  // the lock file they find; null: none
+    QTest::newRow("no lock file") << QByteArray();
+    QTest::newRow("a garbage lock file") << QByteArray("garbage");
+    QTest::newRow("a dead owner's lock file") << QByteArray("999999999\nconnect\n\n");
+}
+
 void SingleInstanceTest::of_four_simultaneous_starts_one_remains()
 {
+    QFETCH(QByteArray, lock);
+    const QDir folder(m_tmp.filePath(QString(QTest::currentDataTag()).replace(' ', '-')));
+    QVERIFY(folder.mkpath("."));
+    if (!lock.isNull())
+        write_file(folder.filePath(QtSingleApplication::instance_id(CONNECT_PROGRAM) + ".lock"), lock);
     for (int i = 0; i < 4; ++i)
-        m_processes.push_back(start_connect());
+        m_processes.push_back(start_connect(folder.path()));
     int primaries = 0;
     int exited = 0;
     for (auto &process : m_processes) {
@@ -259,6 +342,45 @@ void SingleInstanceTest::a_lock_file_of_no_live_owner_is_taken_over()
     QVERIFY(!first.isClient());
     LocalPeer second(id, folder.path());
     QVERIFY(second.isClient());  // the taken-over lock is a live one now
+}
+
+void SingleInstanceTest::a_lock_its_owner_holds_is_handed_over_data()
+{
+    // This process's own lock lines, as another PID namespace's connect (PID 1 too) writes them.
+    const QByteArray own = own_lock_lines().join('\n');
+    QVERIFY(!own.isEmpty());
+    QTest::addColumn<QByteArray>("at_once");       // written when the lock is made
+    QTest::addColumn<QByteArray>("on_take_over");  // written once a take-over has begun
+    QTest::newRow("naming this process") << own << QByteArray();
+    QTest::newRow("showing its owner only after a take-over began") << QByteArray() << own;
+}
+
+void SingleInstanceTest::a_lock_its_owner_holds_is_handed_over()
+{
+    QFETCH(QByteArray, at_once);
+    QFETCH(QByteArray, on_take_over);
+    const QString id = "peer-held";
+    QTemporaryDir folder;
+    HeldLockFile lock(folder.filePath(id + ".lock"));
+    QVERIFY(lock.held());
+    QVERIFY(lock.write(at_once));
+
+    clear_captured_log();
+    qInstallMessageHandler(capture);
+    auto client = std::async(std::launch::async, [&] {
+        LocalPeer peer(id, folder.path());
+        return peer.isClient();
+    });
+    if (!on_take_over.isEmpty()) {
+        // An owner a moment slower than the one taking over.
+        QTRY_VERIFY_WITH_TIMEOUT(!captured_log().filter("taking it over").isEmpty(), kWaitMs);
+        QThread::msleep(50);
+        QVERIFY(lock.write(on_take_over));
+    }
+    const bool is_client = client.get();
+    qInstallMessageHandler(nullptr);
+    QVERIFY2(is_client, qPrintable(captured_log().join('\n')));
+    QVERIFY(captured_log().filter("running without the single-instance check").isEmpty());
 }
 
 void SingleInstanceTest::a_live_lock_names_this_machine_in_any_letter_case_data()

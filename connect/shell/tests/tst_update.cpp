@@ -228,6 +228,8 @@ private slots:
     void a_package_that_does_not_unpack_is_downloaded_again();
     void unpacking_stops_at_its_limit_data();
     void unpacking_stops_at_its_limit();
+    void long_names_unpack_whole_data();
+    void long_names_unpack_whole();
     void answers_past_the_size_limit_are_refused_in_bounded_memory_data();
     void answers_past_the_size_limit_are_refused_in_bounded_memory();
     void a_partial_file_past_the_size_limit_is_not_resumed();
@@ -654,6 +656,12 @@ void UpdateTest::unpacking_stops_at_its_limit_data()
         << zip_of(QList{installer} + folder_entries(1, kMaxZipNameDepth + 1)) << false << qint64(0) << 0;
     QTest::newRow("more folders than a package makes")
         << zip_of(QList{installer} + folder_entries(kMaxZipFolders + 1, kMaxZipNameDepth)) << false << qint64(0) << 0;
+    // No folder entries: the 999 files' paths alone make 14,985 folders.
+    QList<QPair<QString, QByteArray>> deep_files{installer};
+    for (int n = 0; deep_files.size() < kMaxZipEntries; ++n)
+        deep_files.append({QStringLiteral("%1/").arg(n) + QString("f/").repeated(kMaxZipNameDepth - 2) + "x", "x"});
+    QTest::newRow("more folders made by the files' paths alone")
+        << zip_of(deep_files) << false << qint64(0) << 0;
     QTest::newRow("a name longer than a package's")
         << zip_of({installer, {QString(QString(100, 'n') + '/').repeated(11) + "readme.txt", "x"}}) << false
         << qint64(0) << 0;
@@ -671,6 +679,36 @@ void UpdateTest::unpacking_stops_at_its_limit()
     QCOMPARE(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit), unpacks);
     QVERIFY2(bytes_in(unpacked) <= most_written, qPrintable(QString::number(bytes_in(unpacked))));
     QVERIFY2(folders_in(unpacked) <= most_folders, qPrintable(QString::number(folders_in(unpacked))));
+}
+
+void UpdateTest::long_names_unpack_whole_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("256 characters") << 256;
+    QTest::newRow("257 characters") << 257;
+    QTest::newRow("at the bound") << kMaxZipNameLength;
+}
+
+// Each file lands under its whole name, however long the name within the bound.
+void UpdateTest::long_names_unpack_whole()
+{
+    QFETCH(int, length);
+    // Folders of 100 characters, then the file's own name.
+    const QString folders = QString(QString(99, 'n') + '/').repeated((length - 1) / 100);
+    QStringList names;
+    for (char last : {'a', 'b', 'c'})
+        names.append(folders + QString(length - folders.size() - 1, 'f') + last);
+    QTemporaryDir folder;
+    write_file(folder.filePath("package.zip"),
+               zip_of({{kInstaller121, "i"}, {names[0], "a"}, {names[1], "b"}, {names[2], "c"}}));
+    const QString unpacked = folder.filePath("unpacked");
+    QVERIFY(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit));
+    QStringList written;
+    for (QDirIterator file(unpacked, QDir::Files, QDirIterator::Subdirectories); file.hasNext();)
+        written.append(QDir(unpacked).relativeFilePath(file.next()));
+    written.sort();
+    QCOMPARE(written, QStringList({kInstaller121}) + names);
+    QCOMPARE(read_file(QDir(unpacked).filePath(names[2])), QByteArray("c"));
 }
 
 void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data()

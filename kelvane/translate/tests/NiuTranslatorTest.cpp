@@ -15,6 +15,10 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#include <windows.h>
+#include <wincrypt.h>
 
 #include "HostileJson.h"
 #include "NiuTranslator.h"
@@ -142,14 +146,94 @@ class TricklingHandshakeServer {
   std::thread thread_;
 };
 
+// Hands out certificates over HTTP on 127.0.0.1 as an issuer's URL does: /<name>.cer. The
+// stalled chain's answers only when the server ends.
+class IssuerServer {
+ public:
+  IssuerServer() {
+    server_.Get(R"(/([a-z-]+)\.cer)", [this](const httplib::Request& request, httplib::Response& response) {
+      const std::string name = request.matches[1];
+      if (name == "stalled") release_.Wait(20000);
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const FetchedIssuerChain* chain : chains_) {
+        if (chain->name == name) return response.set_content(chain->intermediateDer, "application/pkix-cert");
+      }
+      response.status = 404;
+    });
+    port_ = ServeOnLoopback(server_, thread_);
+  }
+  ~IssuerServer() {
+    release_.Set();
+    StopServing(server_, thread_);
+  }
+  void Serve(const FetchedIssuerCertificates& files) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    chains_ = {&files.plain, &files.clientAuthOnly, &files.excludingHost, &files.stalled};
+  }
+  int port() const { return port_; }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<const FetchedIssuerChain*> chains_;
+  TestEvent release_;
+  int port_ = 0;
+};
+
+// The root among the machine's trusted roots while this lives. The system's chain engine reads
+// its roots once, when a process first asks it about a chain: that must come later.
+class TrustedRoot {
+ public:
+  explicit TrustedRoot(const std::string& der) : der_(der) {
+    HCERTSTORE store = OpenRoots();
+    if (store == nullptr) return;
+    trusted_ = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, Bytes(), Size(),
+                                                CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+    CertCloseStore(store, 0);  // saves it
+  }
+  ~TrustedRoot() {
+    HCERTSTORE store = OpenRoots();
+    if (store == nullptr) return;
+    PCCERT_CONTEXT root = CertCreateCertificateContext(X509_ASN_ENCODING, Bytes(), Size());
+    PCCERT_CONTEXT found = root == nullptr ? nullptr
+                                           : CertFindCertificateInStore(store, X509_ASN_ENCODING, 0,
+                                                                        CERT_FIND_EXISTING, root, nullptr);
+    if (found != nullptr) CertDeleteCertificateFromStore(found);
+    if (root != nullptr) CertFreeCertificateContext(root);
+    CertCloseStore(store, 0);
+  }
+  TrustedRoot(const TrustedRoot&) = delete;
+  TrustedRoot& operator=(const TrustedRoot&) = delete;
+  bool trusted() const { return trusted_; }
+
+ private:
+  static HCERTSTORE OpenRoots() {
+    return CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+  }
+  const BYTE* Bytes() const { return reinterpret_cast<const BYTE*>(der_.data()); }
+  DWORD Size() const { return static_cast<DWORD>(der_.size()); }
+
+  std::string der_;
+  bool trusted_ = false;
+};
+
 class NiuTranslatorTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
     const std::wstring& path = folder_->path();
     files_ = MakeTestCertificates(std::string(path.begin(), path.end()));
+    issuers_ = new IssuerServer;
+    fetched_ = MakeFetchedIssuerCertificates(std::string(path.begin(), path.end()), issuers_->port());
+    issuers_->Serve(fetched_);
+    fetchRoot_ = new TrustedRoot(fetched_.rootDer);
   }
-  static void TearDownTestSuite() { delete folder_; }
+  static void TearDownTestSuite() {
+    delete fetchRoot_;
+    delete issuers_;
+    delete folder_;
+  }
 
   NiuTranslatorTest() : server_(files_) {
     translator_.SetEndpoint("127.0.0.1", server_.port());
@@ -166,6 +250,9 @@ class NiuTranslatorTest : public testing::Test {
 
   static TempFolder* folder_;
   static TestCertificates files_;
+  static IssuerServer* issuers_;
+  static FetchedIssuerCertificates fetched_;
+  static TrustedRoot* fetchRoot_;
   TraceCapture trace_;
   TranslationServer server_;
   CNiuTranslator translator_;
@@ -173,6 +260,9 @@ class NiuTranslatorTest : public testing::Test {
 
 TempFolder* NiuTranslatorTest::folder_ = nullptr;
 TestCertificates NiuTranslatorTest::files_;
+IssuerServer* NiuTranslatorTest::issuers_ = nullptr;
+FetchedIssuerCertificates NiuTranslatorTest::fetched_;
+TrustedRoot* NiuTranslatorTest::fetchRoot_ = nullptr;
 
 TEST_F(NiuTranslatorTest, SendsASignedRequestAndReadsTheTranslation) {
   server_.Answer(200, R"({"code":0,"message":"success","sid":"x",
@@ -263,14 +353,16 @@ TEST_F(NiuTranslatorTest, HostileAnswersFailWithOneLine) {
   }
 }
 
-TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerEndsAtTheTotalDeadline) {
+TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerOrAStalledIssuerFetchEndsAtTheTotalDeadline) {
   server_.Answer(200, R"({"code":0,"data":{"result":{"trans_result":{"dst":"late"}}}})");
   server_.TrickleAnswers();
   TricklingHandshakeServer trickling;
+  // Its issuer is fetched from a URL that never answers; OpenSSL lacks it.
+  TranslationServer stalledIssuer(fetched_.stalled.serverPath, fetched_.keyPath);
   const struct {
     const char* name;
     int port;
-  } cases[] = {{"answer", server_.port()}, {"handshake", trickling.port()}};
+  } cases[] = {{"answer", server_.port()}, {"handshake", trickling.port()}, {"issuer fetch", stalledIssuer.port()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = trace_.Lines().size();
@@ -280,7 +372,7 @@ TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerEndsAtTheTotalDeadline) {
     EXPECT_FALSE(translator_.Translate("text", result));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, CNiuTranslator::kDefaultTimeout - 100ms);
-    EXPECT_LT(elapsed, CNiuTranslator::kDefaultTimeout + 1s);
+    EXPECT_LT(elapsed, CNiuTranslator::kDefaultTimeout + 500ms);  // the deadline and the stop margin
     EXPECT_EQ(result, "unchanged");
     EXPECT_EQ(ErrorsSince(before), 1);
     EXPECT_EQ(trace_.Lines().back().second, L"CNiuTranslator Fail to post tranlate request");
@@ -374,13 +466,31 @@ TEST_F(NiuTranslatorTest, AnIssuerOpenSslLacksIsLeftToTheSystemsTrustAndNothingE
   }
 }
 
-// Windows' own chain engine: the test CA is none of its roots. (Wine's SSL policy alone
-// passes the first chain.)
-TEST_F(NiuTranslatorTest, WindowsRefusesAChainThatEndsShortOfOrAtAnUntrustedRoot) {
+// Windows' own chain engine and SSL policy. The test CA is none of its roots; the fetch root is
+// one, and each chain's intermediate comes from its URL. (Wine's SSL policy alone passes the
+// chain that ends short of a root and the last two.)
+TEST_F(NiuTranslatorTest, WindowsTrustsOnlyAWholeChainForTheServer) {
+  ASSERT_TRUE(fetchRoot_->trusted());
   const std::string server = DerOf(files_.certificatePath);
   const std::string ca = DerOf(files_.caPath);
-  EXPECT_FALSE(WindowsTrustsServer({server}, "127.0.0.1"));
-  EXPECT_FALSE(WindowsTrustsServer({server, ca}, "127.0.0.1"));
+  const struct {
+    const char* what;
+    CertificateChain chain;
+    const char* host;
+    bool trusted;
+  } cases[] = {
+      {"ends short of a root", {server}, "127.0.0.1", false},
+      {"ends at an untrusted root", {server, ca}, "127.0.0.1", false},
+      {"an issuer fetched on demand", {fetched_.plain.serverDer}, "127.0.0.1", true},
+      {"another host name", {fetched_.plain.serverDer}, "localhost", false},
+      {"an issuer for client authentication only", {fetched_.clientAuthOnly.serverDer}, "127.0.0.1", false},
+      {"an issuer whose name constraints exclude the host", {fetched_.excludingHost.serverDer}, "127.0.0.1",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WindowsTrustsServer(c.chain, c.host), c.trusted);
+  }
 }
 
 }  // namespace

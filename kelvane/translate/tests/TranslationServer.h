@@ -16,6 +16,22 @@
 #include "TestCertificates.h"
 #include "TestEvent.h"
 
+// Serves on a free port of 127.0.0.1 from the thread, once it listens; returns the port.
+inline int ServeOnLoopback(httplib::Server& server, std::thread& thread) {
+  const int port = server.bind_to_any_port("127.0.0.1");
+  thread = std::thread([&server] { server.listen_after_bind(); });
+  // Until it listens, stopping it does nothing and the thread would never end.
+  for (int waited = 0; waited < 10000 && !server.is_running(); waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return port;
+}
+
+inline void StopServing(httplib::Server& server, std::thread& thread) {
+  server.stop();
+  thread.join();
+}
+
 struct ReceivedRequest {
   std::string method, path, version, body;
   httplib::Headers headers;
@@ -49,17 +65,11 @@ class TranslationServer {
       lock.unlock();
       if (hold_) release_.Wait(10000);
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // Until it listens, stopping it does nothing and the thread would never end.
-    for (int waited = 0; waited < 10000 && !server_.is_running(); waited += 10) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    port_ = ServeOnLoopback(server_, thread_);
   }
   ~TranslationServer() {
     release_.Set();
-    server_.stop();
-    thread_.join();
+    StopServing(server_, thread_);
   }
 
   void Answer(int status, const std::string& body) {
