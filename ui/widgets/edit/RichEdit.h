@@ -108,8 +108,9 @@ class RichEdit : public ScrollableBox {
   // Whether the engine can remove the text from `first` to `end`, and bring it back by undo,
   // safely: it holds no embedded object, and within a table no mark of a cell or row.
   bool CanCut(LONG first, LONG end);
-  // Back to `before`, the text as it was before the paste, by the paste's undo; the history
-  // before it stays, the paste is never redone.
+  // Back to `before`, the text as it was before the paste, by the paste's undo: the history
+  // before it stays, the paste is never redone. A paste that replaced an embedded object goes
+  // by the text kept before it instead, with an empty history.
   void TakeBackPaste(const std::wstring& before);
   // EM_UNDO / WM_UNDO (Ctrl+Z) or EM_REDO (Ctrl+Y) in the engine, taking a paste and its cut
   // as one step, with one text-change event; returns the engine's answer to the first. Past

@@ -489,6 +489,9 @@ TEST_F(RichEditTest, PastedPicturesSurviveCutsUndoAndRedo) {
       {"a picture pasted over another", 100, "VPVZY",
        {{9, 1}, {9, 1}, {17, 1}, {9, 1}, {17, 1}}},
       {"a picture pasted over another, EM_UNDO", 100, "VPVU", {{9, 1}, {9, 1}, {17, 1}, {9, 1}}},
+      // Past the limit, the second picture with it: taken back, the first one kept.
+      {"a picture pasted over another past the limit", 10, "VPVZ",
+       {{9, 1}, {9, 1}, {9, 1}, {9, 1}}},
       {"a letter typed over a picture", limit - 3, "VSKZY",
        {{9, 1}, {9, 1}, {-2, 0}, {9, 1}, {-2, 0}}},
   };
