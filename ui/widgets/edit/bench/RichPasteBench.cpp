@@ -1,7 +1,7 @@
 // The rich edit's paste of a large formatted text beside the engine's own paste of it:
 //   rich_paste_bench.exe [rounds] [single|multi]
 // The text: 300,000 letters in formatted runs (about 1.9 MB of RTF), pasted into an empty rich
-// edit, single-line (as the noise field) and multi-line. The edit's paste (WM_PASTE through
+// edit, single-line (as the noise field) and multi-line, neither wrapping. The edit's paste (WM_PASTE through
 // the control: the engine's paste, then the cut at the maximum length) and the engine's own
 // paste (WM_PASTE straight to the text services, no cut) each get a fresh edit. The rounds are
 // interleaved, so load on the machine falls on both alike. Printed: seconds and the ratio of
@@ -66,10 +66,9 @@ double PasteOnce(bool multiline, bool through_control, int* length) {
   auto* edit = new ui::RichEdit();
   root->Add(edit);
   edit->SetAttribute(L"rich", L"true");
-  if (!multiline) {
-    edit->SetAttribute(L"autohscroll", L"true");
-    edit->SetAttribute(L"multiline", L"false");
-  }
+  // No word wrap: Wine's engine wraps in about quadratic time.
+  edit->SetAttribute(L"autohscroll", L"true");
+  if (!multiline) edit->SetAttribute(L"multiline", L"false");
   window.AttachRoot(root);
   edit->SetPos(RECT{0, 0, 200, 100});
   if (!edit->GetHost()) {
