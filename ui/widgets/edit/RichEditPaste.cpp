@@ -1,7 +1,8 @@
 // Pastes, undo and the maximum length. Wine's engine holds to no maximum length (neither the
 // host's nor EM_EXLIMITTEXT): a rich edit's paste goes to the engine and what it takes past the
 // limit is cut again, or the paste taken back when it cannot be cut; every other paste goes in
-// as plain text, cut here.
+// as plain text, cut here. Undo and redo keep clear of the engine's history of removed
+// embedded objects.
 #include <windows.h>
 #include <richedit.h>
 #include <richole.h>
@@ -10,8 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "text/TextUtils.h"
 #include "widgets/edit/RichEdit.h"
@@ -25,6 +26,30 @@ std::wstring DigitsOf(const std::wstring& text) {
   for (wchar_t ch : text)
     if (ch >= L'0' && ch <= L'9') digits += ch;
   return digits;
+}
+
+DWORD CALLBACK AppendBytes(DWORD_PTR cookie, LPBYTE bytes, LONG size, LONG* done) {
+  try {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), size);
+  } catch (...) {
+    return 1;
+  }
+  *done = size;
+  return 0;
+}
+
+struct Reading {
+  const std::string* bytes;
+  size_t at;
+};
+
+DWORD CALLBACK ReadBytes(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+  Reading* reading = reinterpret_cast<Reading*>(cookie);
+  const size_t count = std::min<size_t>(size, reading->bytes->size() - reading->at);
+  memcpy(buffer, reading->bytes->data() + reading->at, count);
+  reading->at += count;
+  *done = static_cast<LONG>(count);
+  return 0;
 }
 
 }  // namespace
@@ -203,7 +228,7 @@ void RichEdit::ForgetRemovedObjects(UINT message, WPARAM wparam) {
       redo_barrier_ = -1;
       const bool undoable = (message != EM_REPLACESEL || wparam) && message != WM_SETTEXT &&
                             message != EM_SETTEXTEX && message != EM_STREAMIN;
-      if (undoable)
+      if (undoable && !snapshot_.empty())
         kept_ = KeptStep{snapshot_, std::string(), false};
       else
         kept_.reset();
@@ -218,38 +243,11 @@ void RichEdit::RememberObjects() {
   snapshot_ = objects_.empty() ? std::string() : StreamOut();
 }
 
-namespace {
-
-DWORD CALLBACK AppendBytes(DWORD_PTR cookie, LPBYTE bytes, LONG size, LONG* done) {
-  try {
-    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), size);
-  } catch (...) {
-    return 1;
-  }
-  *done = size;
-  return 0;
-}
-
-struct Reading {
-  const std::string* bytes;
-  size_t at;
-};
-
-DWORD CALLBACK ReadBytes(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
-  Reading* reading = reinterpret_cast<Reading*>(cookie);
-  const size_t count = std::min<size_t>(size, reading->bytes->size() - reading->at);
-  memcpy(buffer, reading->bytes->data() + reading->at, count);
-  reading->at += count;
-  *done = static_cast<LONG>(count);
-  return 0;
-}
-
-}  // namespace
-
 std::string RichEdit::StreamOut() {
   std::string rtf;
   EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&rtf), 0, AppendBytes};
   SendToEngine(EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  if (stream.dwError) rtf.clear();  // half a text is none
   return rtf;
 }
 

@@ -394,6 +394,9 @@ TEST_F(RichEditTest, ATablePastedPastTheLimitIsTakenBackWhole) {
                                          << static_cast<char>(key);
     }
     EXPECT_EQ(changed_lengths_.size(), 0u);
+    LRESULT can_redo = 1;
+    edit_->TxSendMessage(EM_CANREDO, 0, 0, &can_redo);
+    EXPECT_EQ(can_redo, 0);
     edit_->TxSendMessage(EM_UNDO, 0, 0, nullptr);  // the typed letter's
     EXPECT_TRUE(edit_->GetText() == before);
   }
