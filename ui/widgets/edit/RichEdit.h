@@ -120,7 +120,8 @@ class RichEdit : public ScrollableBox {
   // Wine's engine ends the program when its history puts back an embedded object it removed.
   // After a change that removed one (`message` the outermost message that made it): an undo's
   // insertion is never redone; any other change empties the history and keeps one step of its
-  // own, the text before the change (with its objects, as RTF).
+  // own, the text before the change (with its objects, as RTF), unless the engine could not
+  // have undone that change (`SetText`).
   void ForgetRemovedObjects(UINT message, WPARAM wparam);
   struct EmbeddedObject {
     LONG cp;

@@ -214,10 +214,12 @@ bool RichEdit::RemovedObjects() {
 void RichEdit::ForgetRemovedObjects(UINT message, WPARAM wparam) {
   const bool undo = message == EM_UNDO || message == WM_UNDO;
   const bool history = undo || message == EM_REDO;
+  const bool undoable = (message != EM_REPLACESEL || wparam) && message != WM_SETTEXT &&
+                        message != EM_SETTEXTEX && message != EM_STREAMIN;
   if (!history) {
-    // A new change: the engine has nothing left to redo.
+    // A new change: the engine has nothing left to redo; one it cannot undo ends the kept step.
     redo_barrier_ = -1;
-    if (kept_ && kept_->undone) kept_.reset();
+    if (!undoable || (kept_ && kept_->undone)) kept_.reset();
   }
   if (RemovedObjects()) {
     if (undo) {
@@ -226,12 +228,8 @@ void RichEdit::ForgetRemovedObjects(UINT message, WPARAM wparam) {
     } else {
       SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
       redo_barrier_ = -1;
-      const bool undoable = (message != EM_REPLACESEL || wparam) && message != WM_SETTEXT &&
-                            message != EM_SETTEXTEX && message != EM_STREAMIN;
-      if (undoable && !snapshot_.empty())
-        kept_ = KeptStep{snapshot_, std::string(), false};
-      else
-        kept_.reset();
+      kept_.reset();
+      if (undoable && !snapshot_.empty()) kept_ = KeptStep{snapshot_, std::string(), false};
     }
   }
   RememberObjects();
