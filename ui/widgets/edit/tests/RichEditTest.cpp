@@ -479,7 +479,7 @@ TEST_F(RichEditTest, PastedPicturesSurviveCutsUndoAndRedo) {
     const char* name;
     int room;
     // V, Z, Y: with Ctrl; U: EM_UNDO; S: select all; P: select the picture; D: Delete;
-    // K: type 'k'.
+    // K: type 'k'; T: SetText ("t").
     const char* keys;
     // After each key: the text's length less its length before the first, the objects in it.
     std::vector<std::pair<int, int>> after;
@@ -497,6 +497,9 @@ TEST_F(RichEditTest, PastedPicturesSurviveCutsUndoAndRedo) {
        {{9, 1}, {9, 1}, {9, 1}, {9, 1}}},
       {"a letter typed over a picture", limit - 3, "VSKZY",
        {{9, 1}, {9, 1}, {-2, 0}, {9, 1}, {-2, 0}}},
+      // Text set by the program is not undone.
+      {"a text set after a letter typed over a picture", limit - 3, "VSKTZ",
+       {{9, 1}, {9, 1}, {-2, 0}, {-2, 0}, {-2, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -520,6 +523,8 @@ TEST_F(RichEditTest, PastedPicturesSurviveCutsUndoAndRedo) {
           Send(kEventKeyDown, VK_DELETE);
         } else if (*key == 'K') {
           Type(L"k");
+        } else if (*key == 'T') {
+          edit_->SetText(L"t");
         } else if (*key == 'U') {
           edit_->TxSendMessage(EM_UNDO, 0, 0, nullptr);
         } else {
