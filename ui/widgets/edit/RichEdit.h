@@ -125,13 +125,14 @@ class RichEdit : public ScrollableBox {
   void ForgetRemovedObjects(UINT message, WPARAM wparam);
   struct EmbeddedObject {
     LONG cp;
-    const void* id;  // its OLE object: the history holds a removed one, so no new one gets its address
+    // Its OLE object: the history holds a removed one, so no new one gets its address.
+    const void* id;
   };
   std::vector<EmbeddedObject> Objects();
   bool RemovedObjects();
   // The objects now in the text, and while there are any the text as RTF.
   void RememberObjects();
-  // The whole text as RTF, and back.
+  // The whole text as RTF.
   std::string StreamOut();
   // Puts `rtf` in place of the text, with an empty history.
   void Restore(const std::string& rtf);

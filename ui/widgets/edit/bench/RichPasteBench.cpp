@@ -1,11 +1,11 @@
 // The rich edit's paste of a large formatted text beside the engine's own paste of it:
 //   rich_paste_bench.exe [rounds] [single|multi]
-// The text: 300,000 letters in formatted runs (about 1.9 MB of RTF), pasted into an empty rich
-// edit, single-line (as the noise field) and multi-line, neither wrapping. The edit's paste (WM_PASTE through
-// the control: the engine's paste, then the cut at the maximum length) and the engine's own
-// paste (WM_PASTE straight to the text services, no cut) each get a fresh edit. The rounds are
-// interleaved, so load on the machine falls on both alike. Printed: seconds and the ratio of
-// the edit's paste to the engine's, min / median / max over the rounds.
+// The text: 300,000 letters in formatted runs (2.0 MB of RTF), pasted into an empty rich edit,
+// single-line (as the noise field) and multi-line, neither wrapping. The edit's paste
+// (WM_PASTE through the control: the engine's paste, then the cut at the maximum length) and
+// the engine's own paste (WM_PASTE straight to the text services, no cut) each get a fresh
+// edit. The rounds are interleaved, so load on the machine falls on both alike. Printed:
+// seconds and the ratio of the edit's paste to the engine's, min / median / max over the rounds.
 #include <windows.h>
 #include <richedit.h>
 #include <textserv.h>
