@@ -73,6 +73,7 @@ HRESULT RichEdit::TxSendMessage(UINT message, WPARAM wparam, LPARAM lparam, LRES
   answer = 0;
   if (!host_) return 1;
   HRESULT outcome = S_OK;
+  ++depth_;
   switch (message) {
     case WM_PASTE:
       Paste();
@@ -82,11 +83,22 @@ HRESULT RichEdit::TxSendMessage(UINT message, WPARAM wparam, LPARAM lparam, LRES
     case EM_REDO:
       answer = StepHistory(message);
       break;
+    case EM_CANUNDO:
+    case EM_CANREDO:
+      answer = CanStepHistory(message);
+      break;
+    case EM_EMPTYUNDOBUFFER:
+      kept_.reset();
+      redo_barrier_ = -1;
+      outcome = host_->GetTextServices()->TxSendMessage(message, wparam, lparam, &answer);
+      break;
     default:
       outcome = host_->GetTextServices()->TxSendMessage(message, wparam, lparam, &answer);
       break;
   }
-  if (std::exchange(changed_since_count_, false)) ForgetRemovedObjects();
+  // Once per change from outside, when all it did is done.
+  if (--depth_ == 0 && std::exchange(changed_since_count_, false))
+    ForgetRemovedObjects(message, wparam);
   return outcome;
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "image/Image.h"
 #include "layout/ScrollableBox.h"
@@ -103,17 +105,37 @@ class RichEdit : public ScrollableBox {
   // The engine's own paste, with what it takes past the maximum length removed again; a paste
   // that cannot be cut so is taken back whole.
   void PasteThroughEngine();
-  // Whether the engine can remove the selection, and bring it back by undo, safely.
-  bool CanCutSelection();
-  // Back to `before`, the text as it was before the paste, with an empty history.
+  // Whether the engine can remove the text from `first` to `end`, and bring it back by undo,
+  // safely: it holds no embedded object, and within a table no mark of a cell or row.
+  bool CanCut(LONG first, LONG end);
+  // Back to `before`, the text as it was before the paste, by the paste's undo: the history
+  // before it stays, the paste is never redone. A paste that replaced an embedded object goes
+  // by the text kept before it instead, with an empty history.
   void TakeBackPaste(const std::wstring& before);
-  // Wine's engine ends the program when its history puts back an embedded object it removed:
-  // after a change that removed one (typed, undone or redone), the history is emptied.
-  void ForgetRemovedObjects();
-  int ObjectCount();
   // EM_UNDO / WM_UNDO (Ctrl+Z) or EM_REDO (Ctrl+Y) in the engine, taking a paste and its cut
-  // as one step, with one text-change event; returns the engine's answer to the first.
+  // as one step, with one text-change event; returns the engine's answer to the first. Past
+  // the engine's history, the step kept by ForgetRemovedObjects.
   LRESULT StepHistory(UINT message);
+  bool CanStepHistory(UINT message);
+  // Wine's engine ends the program when its history puts back an embedded object it removed.
+  // After a change that removed one (`message` the outermost message that made it): an undo's
+  // insertion is never redone; any other change empties the history and keeps one step of its
+  // own, the text before the change (with its objects, as RTF), unless the engine could not
+  // have undone that change (`SetText`).
+  void ForgetRemovedObjects(UINT message, WPARAM wparam);
+  struct EmbeddedObject {
+    LONG cp;
+    // Its OLE object: the history holds a removed one, so no new one gets its address.
+    const void* id;
+  };
+  std::vector<EmbeddedObject> Objects();
+  bool RemovedObjects();
+  // The objects now in the text, and while there are any the text as RTF.
+  void RememberObjects();
+  // The whole text as RTF.
+  std::string StreamOut();
+  // Puts `rtf` in place of the text, with an empty history.
+  void Restore(const std::string& rtf);
   // Straight to the engine, past this control's handling of pastes and undo; 0 without one.
   LRESULT SendToEngine(UINT message, WPARAM wparam, LPARAM lparam);
   bool IsPasteKey(WPARAM key) const;
@@ -152,7 +174,16 @@ class RichEdit : public ScrollableBox {
   bool holding_changes_ = false;         // AsOneChange runs
   bool change_held_ = false;             // the engine reported a change meanwhile
   bool changed_since_count_ = false;     // objects_ may be out of date
-  int objects_ = 0;                      // embedded objects in the text
+  int depth_ = 0;                        // TxSendMessage calls running
+  int redo_barrier_ = -1;                // redo steps left before one never to redo; -1: none
+  std::vector<const void*> objects_;     // the embedded objects in the text
+  std::string snapshot_;                 // the text as RTF after the last change, with objects
+  struct KeptStep {
+    std::string before;
+    std::string after;  // once undone
+    bool undone = false;
+  };
+  std::optional<KeptStep> kept_;  // below the engine's history
   int caret_x_ = 0;
   int caret_y_ = 0;
   int caret_width_ = 0;

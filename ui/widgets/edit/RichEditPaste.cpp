@@ -1,14 +1,18 @@
 // Pastes, undo and the maximum length. Wine's engine holds to no maximum length (neither the
 // host's nor EM_EXLIMITTEXT): a rich edit's paste goes to the engine and what it takes past the
 // limit is cut again, or the paste taken back when it cannot be cut; every other paste goes in
-// as plain text, cut here.
+// as plain text, cut here. Undo and redo keep clear of the engine's history of removed
+// embedded objects.
 #include <windows.h>
 #include <richedit.h>
 #include <richole.h>
 #include <textserv.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "text/TextUtils.h"
 #include "widgets/edit/RichEdit.h"
@@ -22,6 +26,30 @@ std::wstring DigitsOf(const std::wstring& text) {
   for (wchar_t ch : text)
     if (ch >= L'0' && ch <= L'9') digits += ch;
   return digits;
+}
+
+DWORD CALLBACK AppendBytes(DWORD_PTR cookie, LPBYTE bytes, LONG size, LONG* done) {
+  try {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), size);
+  } catch (...) {
+    return 1;
+  }
+  *done = size;
+  return 0;
+}
+
+struct Reading {
+  const std::string* bytes;
+  size_t at;
+};
+
+DWORD CALLBACK ReadBytes(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+  Reading* reading = reinterpret_cast<Reading*>(cookie);
+  const size_t count = std::min<size_t>(size, reading->bytes->size() - reading->at);
+  memcpy(buffer, reading->bytes->data() + reading->at, count);
+  reading->at += count;
+  *done = static_cast<LONG>(count);
+  return 0;
 }
 
 }  // namespace
@@ -74,7 +102,7 @@ void RichEdit::PasteThroughEngine() {
     if (IS_HIGH_SURROGATE(previous_char[0])) --range.cpMin;
   }
   SendToEngine(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-  if (!CanCutSelection()) {
+  if (!CanCut(range.cpMin, range.cpMax)) {
     TakeBackPaste(before);
     return;
   }
@@ -83,26 +111,50 @@ void RichEdit::PasteThroughEngine() {
   if (TextLength() > max_length_) TakeBackPaste(before);
 }
 
-bool RichEdit::CanCutSelection() {
-  // Wine's engine ends the program when it undoes the removal of an embedded object.
-  if (SendToEngine(EM_SELECTIONTYPE, 0, 0) & (SEL_OBJECT | SEL_MULTIOBJECT)) return false;
-  // It removes no part of a table, and may not finish trying.
+bool RichEdit::CanCut(LONG first, LONG end) {
+  // Wine's engine ends the program when it undoes the removal of an embedded object. Its
+  // list of objects is short; asking the engine the selection's type reads every character.
+  for (const EmbeddedObject& object : Objects())
+    if (object.cp >= first && object.cp < end) return false;
+  // It removes no part of a table but letters within one cell, and may not finish trying.
   PARAFORMAT2 format = {};
   format.cbSize = sizeof(format);
   SendToEngine(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
-  return (format.dwMask & PFM_TABLE) && !(format.wEffects & PFE_TABLE);
+  if (!(format.dwMask & PFM_TABLE)) return false;  // in and out of a table
+  if (!(format.wEffects & PFE_TABLE)) return true;
+  std::vector<wchar_t> text(static_cast<size_t>(end - first) + 1, L'\0');
+  TEXTRANGEW range = {{first, end}, text.data()};
+  SendToEngine(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  // Cells and rows end in marks of their own, control characters or U+FFF9..U+FFFB.
+  return std::none_of(text.begin(), text.end() - 1, [](wchar_t ch) {
+    return ch < L' ' || (ch >= 0xFFF9 && ch <= 0xFFFB);
+  });
 }
 
 void RichEdit::TakeBackPaste(const std::wstring& before) {
-  // The paste's undo, after the cut's when the engine recorded one.
-  for (int step = 0; step < 2 && GetText() != before; ++step) SendToEngine(EM_UNDO, 0, 0);
-  SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+  if (RemovedObjects()) {
+    // The paste replaced an embedded object, which its undo would put back.
+    Restore(snapshot_);
+  } else {
+    // The paste's undo, after the cut's when the engine recorded one.
+    for (int step = 0; step < 2 && GetText() != before; ++step) SendToEngine(EM_UNDO, 0, 0);
+    redo_barrier_ = 0;
+  }
   change_held_ = false;  // the text is as it was
+  changed_since_count_ = false;
 }
 
 LRESULT RichEdit::StepHistory(UINT message) {
   LRESULT done = 0;
-  AsOneChange([this, message, &done] {
+  const bool redo = message == EM_REDO;
+  AsOneChange([this, message, redo, &done] {
+    if (redo && kept_ && kept_->undone) {
+      Restore(kept_->after);
+      kept_->undone = false;
+      done = 1;
+      return;
+    }
+    if (redo && redo_barrier_ == 0) return;
     done = SendToEngine(message, 0, 0);
     // Only the text between a paste and its cut is longer than the limit: the step goes on to
     // the text before the paste (undo) or after the cut (redo).
@@ -110,24 +162,101 @@ LRESULT RichEdit::StepHistory(UINT message) {
       // The paste left the history: back to the cut text, with nothing left to step over.
       SendToEngine(message == EM_REDO ? EM_UNDO : EM_REDO, 0, 0);
       SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+      redo_barrier_ = -1;
+    }
+    if (done && redo_barrier_ >= 0) redo_barrier_ += redo ? -1 : 1;
+    if (!done && !redo && kept_ && !kept_->undone) {
+      kept_->after = StreamOut();
+      Restore(kept_->before);
+      kept_->undone = true;
+      done = 1;
     }
   });
   return done;
 }
 
-int RichEdit::ObjectCount() {
-  IRichEditOle* ole = nullptr;
-  SendToEngine(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-  if (!ole) return 0;
-  const int count = ole->GetObjectCount();
-  ole->Release();
-  return count;
+bool RichEdit::CanStepHistory(UINT message) {
+  if (message == EM_CANREDO) {
+    if (kept_ && kept_->undone) return true;
+    if (redo_barrier_ == 0) return false;
+  } else if (kept_ && !kept_->undone) {
+    return true;
+  }
+  return SendToEngine(message, 0, 0) != 0;
 }
 
-void RichEdit::ForgetRemovedObjects() {
-  const int objects = ObjectCount();
-  if (objects < objects_) SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
-  objects_ = objects;
+std::vector<RichEdit::EmbeddedObject> RichEdit::Objects() {
+  std::vector<EmbeddedObject> objects;
+  IRichEditOle* ole = nullptr;
+  SendToEngine(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+  if (!ole) return objects;
+  const LONG count = ole->GetObjectCount();
+  for (LONG index = 0; index < count; ++index) {
+    REOBJECT object = {};
+    object.cbStruct = sizeof(object);
+    if (FAILED(ole->GetObject(index, &object, REO_GETOBJ_POLEOBJ))) continue;
+    objects.push_back({object.cp, object.poleobj});
+    if (object.poleobj) object.poleobj->Release();
+  }
+  ole->Release();
+  return objects;
+}
+
+bool RichEdit::RemovedObjects() {
+  if (objects_.empty()) return false;
+  std::vector<const void*> now;
+  for (const EmbeddedObject& object : Objects()) now.push_back(object.id);
+  return std::any_of(objects_.begin(), objects_.end(), [&now](const void* id) {
+    return std::find(now.begin(), now.end(), id) == now.end();
+  });
+}
+
+void RichEdit::ForgetRemovedObjects(UINT message, WPARAM wparam) {
+  const bool undo = message == EM_UNDO || message == WM_UNDO;
+  const bool history = undo || message == EM_REDO;
+  const bool undoable = (message != EM_REPLACESEL || wparam) && message != WM_SETTEXT &&
+                        message != EM_SETTEXTEX && message != EM_STREAMIN;
+  if (!history) {
+    // A new change: the engine has nothing left to redo; one it cannot undo ends the kept step.
+    redo_barrier_ = -1;
+    if (!undoable || (kept_ && kept_->undone)) kept_.reset();
+  }
+  if (RemovedObjects()) {
+    if (undo) {
+      // The insertion it took back is never redone.
+      redo_barrier_ = 0;
+    } else {
+      SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+      redo_barrier_ = -1;
+      kept_.reset();
+      if (undoable && !snapshot_.empty()) kept_ = KeptStep{snapshot_, std::string(), false};
+    }
+  }
+  RememberObjects();
+}
+
+void RichEdit::RememberObjects() {
+  objects_.clear();
+  for (const EmbeddedObject& object : Objects()) objects_.push_back(object.id);
+  snapshot_ = objects_.empty() ? std::string() : StreamOut();
+}
+
+std::string RichEdit::StreamOut() {
+  std::string rtf;
+  EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&rtf), 0, AppendBytes};
+  SendToEngine(EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  if (stream.dwError) rtf.clear();  // half a text is none
+  return rtf;
+}
+
+void RichEdit::Restore(const std::string& rtf) {
+  Reading reading = {&rtf, 0};
+  EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&reading), 0, ReadBytes};
+  SendToEngine(EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  SendToEngine(EM_EMPTYUNDOBUFFER, 0, 0);
+  redo_barrier_ = -1;
+  changed_since_count_ = false;
+  RememberObjects();
 }
 
 int RichEdit::RoomForInsert() {

@@ -2,6 +2,8 @@
 // number-only input and paste, formatted pastes, the maximum length, the prompt, the caret and
 // the engine-less fallbacks.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <richole.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -354,12 +356,25 @@ TEST_F(RichEditTest, AnUndoNeverBringsBackTextPastTheLimit) {
   EXPECT_EQ(can_undo, 0);
 }
 
+// Lines of 64 characters: Wine's engine takes some 40 s to lay out a table after one line of
+// 32,762.
+std::wstring ShortLines(size_t length) {
+  std::wstring text;
+  while (text.size() < length) text += text.size() % 64 == 63 ? L'\r' : L'x';
+  return text;
+}
+
+std::string TableRtf(int rows) {
+  std::string table;
+  for (int row = 0; row < rows; ++row)
+    table += "\\trowd\\cellx1000\\cellx2000\\intbl abc\\cell def\\cell\\row ";
+  return "{\\rtf1\\ansi " + table + "}";
+}
+
 // Wine's engine removes no part of a table: a table pasted past the maximum length is taken
-// back whole, with nothing left to redo and no change announced.
+// back whole, with nothing to redo, no change announced and the history before it kept.
 TEST_F(RichEditTest, ATablePastedPastTheLimitIsTakenBackWhole) {
-  // Short lines: Wine's engine takes some 40 s to lay out a table after one line of 32,762.
-  std::wstring before;
-  while (before.size() < 32767 - 5) before += before.size() % 64 == 63 ? L'\r' : L'x';
+  const std::wstring before = ShortLines(32767 - 5);
   for (int rows : {1, 20}) {
     SCOPED_TRACE(testing::Message() << rows << " rows");
     TearDown();
@@ -368,19 +383,63 @@ TEST_F(RichEditTest, ATablePastedPastTheLimitIsTakenBackWhole) {
     edit_->SetText(before);
     CHARRANGE end = {-1, -1};
     edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end), nullptr);
-    std::string table;
-    for (int row = 0; row < rows; ++row)
-      table += "\\trowd\\cellx1000\\cellx2000\\intbl abc\\cell def\\cell\\row ";
-    PutFormatted("{\\rtf1\\ansi " + table + "}", L"abc def");
+    Type(L"q");
+    PutFormatted(TableRtf(rows), L"abc def");
     changed_lengths_.clear();
     for (int key : {'V', 'Y'}) {
       HeldKeys keys({VK_CONTROL});
       Send(kEventKeyDown, static_cast<wchar_t>(key));
       const std::wstring text = edit_->GetText();
-      EXPECT_TRUE(text == before) << text.size() << " characters after Ctrl+"
-                                  << static_cast<char>(key);
+      EXPECT_TRUE(text == before + L"q") << text.size() << " characters after Ctrl+"
+                                         << static_cast<char>(key);
     }
     EXPECT_EQ(changed_lengths_.size(), 0u);
+    LRESULT can_redo = 1;
+    edit_->TxSendMessage(EM_CANREDO, 0, 0, &can_redo);
+    EXPECT_EQ(can_redo, 0);
+    edit_->TxSendMessage(EM_UNDO, 0, 0, nullptr);  // the typed letter's
+    EXPECT_TRUE(edit_->GetText() == before);
+  }
+}
+
+// Letters pasted into a cell are cut within it as other letters are, and undo and redo step
+// over them and over the table's own paste.
+TEST_F(RichEditTest, LettersPastedIntoATableCellAreCutWithinIt) {
+  const int limit = 32767;
+  Start({{L"rich", L"true"}});
+  edit_->SetText(ShortLines(limit - 200));
+  CHARRANGE end = {-1, -1};
+  edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end), nullptr);
+  const std::wstring before_table = edit_->GetText();
+  PutFormatted(TableRtf(1), L"abc def");
+  edit_->TxSendMessage(WM_PASTE, 0, 0, nullptr);
+  const std::wstring with_table = edit_->GetText();
+  ASSERT_GT(with_table.size(), before_table.size());
+  ASSERT_LT(with_table.size(), static_cast<size_t>(limit));
+  ASSERT_GT(with_table.size() + 300, static_cast<size_t>(limit));
+  const size_t cell = with_table.find(L"def", before_table.size());
+  ASSERT_NE(cell, std::wstring::npos);
+  CHARRANGE in_cell = {static_cast<LONG>(cell + 1), static_cast<LONG>(cell + 1)};
+  edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&in_cell), nullptr);
+  PutFormatted("{\\rtf1\\ansi " + std::string(300, 'l') + "}", std::wstring(300, L'l'));
+  {
+    HeldKeys keys({VK_CONTROL});
+    Send(kEventKeyDown, L'V');
+  }
+  const std::wstring cut = edit_->GetText();
+  const size_t room = limit - with_table.size();
+  EXPECT_EQ(cut.size(), static_cast<size_t>(limit));
+  EXPECT_TRUE(cut == with_table.substr(0, cell + 1) + std::wstring(room, L'l') +
+                         with_table.substr(cell + 1));
+  struct Step {
+    UINT message;
+    const std::wstring& text;
+  };
+  for (const Step& step : {Step{EM_UNDO, with_table}, Step{EM_UNDO, before_table},
+                           Step{EM_REDO, with_table}, Step{EM_REDO, cut}}) {
+    edit_->TxSendMessage(step.message, 0, 0, nullptr);
+    const std::wstring text = edit_->GetText();
+    EXPECT_TRUE(text == step.text) << text.size() << " characters, not " << step.text.size();
   }
 }
 
@@ -400,23 +459,47 @@ std::string PictureRtf() {
   return "{\\rtf1\\ansi ab{\\pict\\emfblip\\picw100\\pich100 " + hex + "}cdefgh}";
 }
 
+int ObjectCount(RichEdit* edit) {
+  IRichEditOle* ole = nullptr;
+  edit->TxSendMessage(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole), nullptr);
+  if (!ole) return -1;
+  const int count = ole->GetObjectCount();
+  ole->Release();
+  return count;
+}
+
 // Wine's engine ends the program when its history puts back an embedded picture it removed,
 // so each case runs in a child process, where such an end fails the test. A paste whose excess
-// holds the picture is taken back whole; one whose excess is text is cut; a change that
-// removes the picture leaves nothing to undo or redo.
+// holds the picture is taken back whole; one whose excess is text is cut; the paste of a
+// picture undone is not redone; a change that removes a picture is undone and redone from the
+// text as it was, picture and all.
 TEST_F(RichEditTest, PastedPicturesSurviveCutsUndoAndRedo) {
   const int limit = 32767;
   struct Case {
     const char* name;
     int room;
-    const char* keys;  // with Ctrl; 'D': the picture selected and Delete pressed
-    size_t pasted_length;
-    std::wstring end;  // after `before`, when all keys are pressed
+    // V, Z, Y: with Ctrl; U: EM_UNDO; S: select all; P: select the picture; D: Delete;
+    // K: type 'k'; T: SetText ("t").
+    const char* keys;
+    // After each key: the text's length less its length before the first, the objects in it.
+    std::vector<std::pair<int, int>> after;
   };
   const Case cases[] = {
-      {"the picture past the limit", 2, "VZY", limit - 2, L""},
-      {"text past the limit", 4, "VZY", limit, L""},
-      {"the picture deleted", 100, "VDZY", limit - 100 + 9, L"abcdefgh"},
+      {"the picture past the limit", 2, "VZY", {{0, 0}, {0, 0}, {0, 0}}},
+      {"text past the limit", 4, "VZY", {{4, 1}, {0, 0}, {0, 0}}},
+      {"the picture deleted", 100, "VPDZY", {{9, 1}, {9, 1}, {8, 0}, {9, 1}, {8, 0}}},
+      {"a picture pasted over all", limit - 3, "VSVZY", {{9, 1}, {9, 1}, {6, 1}, {9, 1}, {6, 1}}},
+      {"a picture pasted over another", 100, "VPVZY",
+       {{9, 1}, {9, 1}, {17, 1}, {9, 1}, {17, 1}}},
+      {"a picture pasted over another, EM_UNDO", 100, "VPVU", {{9, 1}, {9, 1}, {17, 1}, {9, 1}}},
+      // Past the limit, the second picture with it: taken back, the first one kept.
+      {"a picture pasted over another past the limit", 10, "VPVZ",
+       {{9, 1}, {9, 1}, {9, 1}, {9, 1}}},
+      {"a letter typed over a picture", limit - 3, "VSKZY",
+       {{9, 1}, {9, 1}, {-2, 0}, {9, 1}, {-2, 0}}},
+      // Text set by the program is not undone.
+      {"a text set after a letter typed over a picture", limit - 3, "VSKTZ",
+       {{9, 1}, {9, 1}, {-2, 0}, {-2, 0}, {-2, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -428,22 +511,32 @@ TEST_F(RichEditTest, PastedPicturesSurviveCutsUndoAndRedo) {
       CHARRANGE end = {-1, -1};
       edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end), nullptr);
       PutFormatted(PictureRtf(), L"ab cdefgh");
-      std::vector<size_t> lengths;
+      std::vector<std::pair<int, int>> after;
       for (const char* key = c.keys; *key; ++key) {
-        if (*key == 'D') {
+        if (*key == 'S') {
+          edit_->SetSelAll();
+        } else if (*key == 'P') {
           const LONG at = static_cast<LONG>(before.size()) + 2;
           CHARRANGE picture = {at, at + 1};
           edit_->TxSendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&picture), nullptr);
+        } else if (*key == 'D') {
           Send(kEventKeyDown, VK_DELETE);
+        } else if (*key == 'K') {
+          Type(L"k");
+        } else if (*key == 'T') {
+          edit_->SetText(L"t");
+        } else if (*key == 'U') {
+          edit_->TxSendMessage(EM_UNDO, 0, 0, nullptr);
         } else {
           HeldKeys keys({VK_CONTROL});
           Send(kEventKeyDown, static_cast<wchar_t>(*key));
         }
-        lengths.push_back(edit_->GetText().size());
-        std::fprintf(stderr, "after %c: %zu\n", *key, lengths.back());
+        after.emplace_back(static_cast<int>(edit_->GetText().size() - before.size()),
+                           ObjectCount(edit_));
+        std::fprintf(stderr, "after %c: %+d, %d objects\n", *key, after.back().first,
+                     after.back().second);
       }
-      const bool right = lengths[0] == c.pasted_length && edit_->GetText() == before + c.end;
-      std::_Exit(right ? 42 : 1);
+      std::_Exit(after == c.after ? 42 : 1);
     };
     EXPECT_EXIT(run_keys(), testing::ExitedWithCode(42), "");
   }
