@@ -210,6 +210,7 @@ TEST(WinUIMessagePump, ModalLoopsOnABusyLoopRunTheirTasksPromptly) {
   constexpr DWORD kGenerousWaitMs = std::chrono::milliseconds(kGenerousWait).count();
   struct Round {
     bool ran = false;
+    bool ran_in_modal_loop = false;
     int queued_ahead = 0;  // at most; some may have been posted after the task
     int messages = 0;      // taken by the modal loop
   };
@@ -237,8 +238,9 @@ TEST(WinUIMessagePump, ModalLoopsOnABusyLoopRunTheirTasksPromptly) {
       loop.PostTask([&round] { round.ran = true; });
       round.queued_ahead = producer->queued();
       round.messages = RunModalLoopUntil(round.ran, kGenerousWaitMs);
+      round.ran_in_modal_loop = round.ran;
       // A stalled round ends the test.
-      if (rounds_run == kRounds || !round.ran) {
+      if (rounds_run == kRounds || !round.ran_in_modal_loop) {
         over = true;
         producer.reset();
         loop.Quit();
@@ -252,7 +254,7 @@ TEST(WinUIMessagePump, ModalLoopsOnABusyLoopRunTheirTasksPromptly) {
   starter.join();
   ASSERT_GT(rounds_run, 0);
   for (int i = 0; i < rounds_run; ++i) {
-    EXPECT_TRUE(rounds[i].ran) << "round " << i << ": the modal loop ran no task";
+    EXPECT_TRUE(rounds[i].ran_in_modal_loop) << "round " << i << ": the modal loop ran no task";
     EXPECT_LE(rounds[i].messages, rounds[i].queued_ahead + 1 + kOtherMessages) << "round " << i;
   }
   EXPECT_EQ(rounds_run, kRounds);
