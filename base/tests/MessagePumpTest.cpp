@@ -26,6 +26,8 @@ namespace {
 using base::MessageLoop;
 
 constexpr UINT kMsgHaveWork = WM_USER + 1;
+// Bounds a wait for what a working loop does soon, however loaded the machine.
+constexpr std::chrono::seconds kGenerousWait{60};
 
 class AnyLoopKind : public testing::TestWithParam<MessageLoop::Type> {};
 
@@ -51,18 +53,26 @@ TEST_P(AnyLoopKind, DelayedTaskWakesTheLoopWhenDue) {
   EXPECT_GE(std::chrono::steady_clock::now() - posted, std::chrono::milliseconds(20));
 }
 
-// The quit waits for a turn with nothing to do; a producer the loop outpaces leaves one soon,
-// however fast the loop runs its tasks.
+// The quit waits for a turn with nothing to do; a producer the loop outpaces leaves one with
+// each of its top-ups, however fast or slow the loop runs its tasks. A loop that misses them
+// keeps taking top-ups.
 TEST_P(AnyLoopKind, StopUnderAProducerItOutpacesReturnsPromptly) {
+  constexpr int kTopUpsAllowed = 5;
   ScriptedThread thread;
   ASSERT_TRUE(thread.StartWithLoop(GetParam()));
   SteadyProducer producer(thread.message_loop()->message_loop_proxy(), std::chrono::microseconds(0),
                           SteadyProducer::Refill::kOnceRun);
-  Sleep(100);
-  const auto asked = std::chrono::steady_clock::now();
+  const auto give_up = std::chrono::steady_clock::now() + kGenerousWait;
+  while (producer.top_ups() < 3 && std::chrono::steady_clock::now() < give_up) Sleep(1);
+  ASSERT_GE(producer.top_ups(), 3) << "the loop runs no tasks";
+  const int asked = producer.top_ups();
   thread.Stop();
-  ASSERT_EQ(WaitForSingleObject(thread.thread_handle(), 5000), WAIT_OBJECT_0);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  // A stopped loop runs no more tasks, so the producer tops up no more.
+  while (WaitForSingleObject(thread.thread_handle(), 1) == WAIT_TIMEOUT &&
+         producer.top_ups() - asked <= kTopUpsAllowed && std::chrono::steady_clock::now() < give_up) {
+  }
+  EXPECT_EQ(WaitForSingleObject(thread.thread_handle(), 0), WAIT_OBJECT_0);
+  EXPECT_LE(producer.top_ups() - asked, kTopUpsAllowed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AnyLoopKind,
@@ -154,15 +164,19 @@ class HandlerWindow {
 };
 
 // A loop of Windows' own kind, like a message box's, until done is set or the time is up.
-void RunModalLoopUntil(const bool& done, UINT safety_ms) {
+// Returns the number of messages it took.
+int RunModalLoopUntil(const bool& done, UINT safety_ms) {
   const UINT_PTR safety = SetTimer(nullptr, 0, safety_ms, nullptr);
+  int taken = 0;
   MSG message;
   while (!done && GetMessageW(&message, nullptr, 0, 0)) {
     if (message.message == WM_TIMER && message.wParam == safety) break;
+    ++taken;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   KillTimer(nullptr, safety);
+  return taken;
 }
 
 TEST(WinUIMessagePump, TasksAndDelayedTasksRunInsideAModalMessageLoop) {
@@ -188,19 +202,31 @@ TEST(WinUIMessagePump, TasksAndDelayedTasksRunInsideAModalMessageLoop) {
   });
 }
 
+// A stalled modal loop runs no task until its safety timer ends it. A working one runs the
+// tasks queued ahead of the posted one, one per wake-up message, then the posted one.
 TEST(WinUIMessagePump, ModalLoopsOnABusyLoopRunTheirTasksPromptly) {
   constexpr int kRounds = 20;
-  std::vector<std::chrono::steady_clock::duration> waits;  // from posting the task to its run
+  constexpr int kOtherMessages = 10;  // besides the wake-ups, for what Windows posts itself
+  constexpr DWORD kGenerousWaitMs = std::chrono::milliseconds(kGenerousWait).count();
+  struct Round {
+    bool ran = false;
+    bool ran_in_modal_loop = false;
+    int queued_ahead = 0;  // at most; some may have been posted after the task
+    int messages = 0;      // taken by the modal loop
+  };
+  std::vector<Round> rounds(kRounds);
+  int rounds_run = 0;
+  std::atomic<bool> over{false};
   TestEvent window_ready, round_done;
   std::unique_ptr<HandlerWindow> window;
   // Another thread starts each round, at a moment the loop does not choose.
-  std::thread rounds([&] {
+  std::thread starter([&] {
     if (!window_ready.Wait()) return;
-    for (int round = 0; round < kRounds; ++round) {
+    while (!over) {
       Sleep(10);
       round_done.Reset();
       window->PostRun();
-      if (!round_done.Wait()) return;
+      if (!round_done.Wait(2 * kGenerousWaitMs)) return;
     }
   });
   OnFreshThread([&] {
@@ -208,12 +234,14 @@ TEST(WinUIMessagePump, ModalLoopsOnABusyLoopRunTheirTasksPromptly) {
     // Slower tasks than the producer's pace: the queue is never empty.
     auto producer = std::make_unique<SteadyProducer>(loop.message_loop_proxy(), std::chrono::microseconds(20));
     window = std::make_unique<HandlerWindow>([&] {
-      bool ran = false;
-      const auto posted = std::chrono::steady_clock::now();
-      loop.PostTask([&] { ran = true; });
-      RunModalLoopUntil(ran, 1000);
-      waits.push_back(std::chrono::steady_clock::now() - posted);
-      if (waits.size() == kRounds) {
+      Round& round = rounds[rounds_run++];
+      loop.PostTask([&round] { round.ran = true; });
+      round.queued_ahead = producer->queued();
+      round.messages = RunModalLoopUntil(round.ran, kGenerousWaitMs);
+      round.ran_in_modal_loop = round.ran;
+      // A stalled round ends the test.
+      if (rounds_run == kRounds || !round.ran_in_modal_loop) {
+        over = true;
         producer.reset();
         loop.Quit();
       }
@@ -223,32 +251,37 @@ TEST(WinUIMessagePump, ModalLoopsOnABusyLoopRunTheirTasksPromptly) {
     loop.Run();
     window.reset();
   });
-  rounds.join();
-  ASSERT_EQ(waits.size(), static_cast<size_t>(kRounds));
-  // A stalled modal loop waits for the 1 s safety timer. A working one waits for the tasks
-  // queued ahead, one per wake-up message: 30-60 ms here, past 100 ms on two loaded cores.
-  for (size_t round = 0; round < waits.size(); ++round)
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waits[round]).count(), 500) << "round " << round;
+  starter.join();
+  ASSERT_GT(rounds_run, 0);
+  for (int i = 0; i < rounds_run; ++i) {
+    EXPECT_TRUE(rounds[i].ran_in_modal_loop) << "round " << i << ": the modal loop ran no task";
+    EXPECT_LE(rounds[i].messages, rounds[i].queued_ahead + 1 + kOtherMessages) << "round " << i;
+  }
+  EXPECT_EQ(rounds_run, kRounds);
 }
 
 TEST(WinUIMessagePump, EndlessTasksLeaveWindowMessagesTheirTurn) {
   OnFreshThread([] {
+    constexpr int kGiveUpAfterTasks = 100000;
     base::UIMessageLoop loop;
     bool handled = false;
-    const auto posted = std::chrono::steady_clock::now();
-    const auto give_up = posted + std::chrono::seconds(5);
+    int tasks_run = 0;
+    int runs_when_handled = -1;
     std::function<void()> again = [&] {
-      if (!handled && std::chrono::steady_clock::now() < give_up) loop.PostTask(again);
+      ++tasks_run;
+      if (!handled && tasks_run < kGiveUpAfterTasks) loop.PostTask(again);
     };
     loop.PostTask(again);
     HandlerWindow window([&] {
       handled = true;
+      runs_when_handled = tasks_run;
       PostQuitMessage(0);
     });
     window.PostRun();
     loop.Run();
-    EXPECT_TRUE(handled);
-    EXPECT_LT(std::chrono::steady_clock::now() - posted, std::chrono::seconds(1));
+    ASSERT_TRUE(handled);
+    // Each turn takes a Windows message before its task.
+    EXPECT_LE(runs_when_handled, 1);
   });
 }
 

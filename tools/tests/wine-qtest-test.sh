@@ -6,8 +6,11 @@
 # the program started is the program's own failure; a program that ran and failed, ended
 # before its log or crashed after passing fails at once with what it said and Wine's exit
 # status; a program Wine could not start twice fails with Wine's exit status
-# and messages. wine-run.sh: a run fails when it crashed after writing its result, or ended
-# without one. A crash is any exception Wine reports unhandled, not only a page fault.
+# and messages. wine-run.sh: a run fails when it ended without its result, or crashed (any
+# exception Wine reports unhandled, not only a page fault) even after writing it; Wine
+# killed by SIGSEGV after a passing result with no crash reported starts the program once more
+# with a note, and fails when that happens twice; killed before its result or after a failing
+# one, it fails at once.
 #   wine-qtest-test.sh WORK_DIR
 set -uo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,6 +67,9 @@ case $fate in
   fatal) echo "qt.qpa.plugin: no platform could be initialized" >&2; exit 3 ;;
   silent) exit 53 ;;
   vanish) ;;
+  segvafter) pass; kill -SEGV $$ ;;
+  segvbefore) kill -SEGV $$ ;;
+  segvfailed) printf 1 > "$result"; kill -SEGV $$ ;;
 esac
 EOF
 chmod +x "$work/bin/wine"
@@ -102,6 +108,10 @@ run|pass|pass|1|
 run|crash|fail|1|starting debugger...^PROGRAM crashed
 run|illegal|fail|1|illegal instruction^PROGRAM crashed
 run|vanish|fail|1|ended without reporting its result
+run|segvafter,pass|pass|2|PROGRAM passed, then Wine died of a segmentation fault with no exception of the program reported (exit status 139); starting it once more
+run|segvafter,segvafter|fail|2|starting it once more^PROGRAM passed, then Wine died of a segmentation fault again (exit status 139)
+run|segvbefore,pass|fail|1|
+run|segvfailed,pass|fail|1|
 CASES
 (( failures == 0 )) || exit 1
 echo "wine wrappers: a program never started is started again, one that ran is never run twice," \

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@ using namespace std::chrono_literals;
 class RecordingListener : public ISpeechRecogniseInterface {
  public:
   void OnSessionBegin(int ok) override {
+    if (hold_begin_) begin_released_.Wait();
     Add("begin " + std::to_string(ok));
     if (ok == 0) done_.Set();
   }
@@ -28,6 +30,11 @@ class RecordingListener : public ISpeechRecogniseInterface {
     done_.Set();
   }
   void OnSessionResult(const char* json) override { Add(std::string("result ") + json); }
+
+  // Keeps the queue thread in the next OnSessionBegin until ReleaseBegin: what is posted
+  // meanwhile is queued behind the begin, ahead of anything the session's writes post.
+  void HoldBegin() { hold_begin_ = true; }
+  void ReleaseBegin() { begin_released_.Set(); }
 
   // Waits until the session ended or failed to begin.
   bool WaitDone() {
@@ -49,6 +56,8 @@ class RecordingListener : public ISpeechRecogniseInterface {
   std::mutex mutex_;
   std::vector<std::string> events_;
   TestEvent done_;
+  std::atomic<bool> hold_begin_{false};
+  TestEvent begin_released_;
 };
 
 ORVANE::Config::ConfigPb Settings(const std::string& language, bool ptt) {
@@ -125,10 +134,12 @@ TEST_F(ISRProcessorTest, EndOfSpeechEndsTheSessionOnce) {
   MscTestSession sdk(R"({"sessions": [{"partials": [{"after_bytes": 4, "result": "{\"p\":1}"}],
       "end_of_speech_after_bytes": 8, "finals": ["{\"f\":1}"]}]})");
   Start(sdk);
+  listener_.HoldBegin();
   processor_.BeginSession();
   processor_.WriteAudio("abcd", 4);
   processor_.WriteAudio("efgh", 4);  // end of speech: the processor ends the session itself
   processor_.WriteAudio("ijkl", 4);  // queued before the end: still written
+  listener_.ReleaseBegin();
   ASSERT_TRUE(listener_.WaitDone());
   processor_.EndSession(0);  // the microphone closes later
   processor_.WriteAudio("mnop", 4);
