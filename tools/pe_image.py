@@ -116,7 +116,9 @@ class PeImage:
 
     def debug_sections(self):
         """The names of the sections that hold debug information (long names as the string
-        table gives them), and "symbol table" when the file keeps one."""
+        table gives them), and "symbol table" when the file keeps symbols. A stripped image
+        may still point at a string table with no symbols: the long names of its sections
+        (static Qt's ".qtmimedatabase")."""
         names = []
         strings = self.symbol_table + 18 * self.symbol_count
         for name in self.section_names:
@@ -125,7 +127,7 @@ class PeImage:
                 name = self.data[start:self.data.find(b"\0", start)]
             if name.startswith((b".debug", b".zdebug")):
                 names.append(name.decode("ascii", "replace"))
-        return names + (["symbol table"] if self.symbol_table else [])
+        return names + (["symbol table"] if self.symbol_count else [])
 
     def resource_locations(self):
         """{type: {name: (file offset, size)}} of the first language of each resource, in the
