@@ -71,10 +71,17 @@ size_t FilesIn(const std::wstring& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-// Runs a Unix program from the Wine side, as the tests click with xdotool.
-void RunUnix(const std::wstring& command) {
-  // Wine's start now and then fails to launch the Unix program: try again.
-  for (int attempt = 0; attempt < 3 && _wsystem((L"start /wait /unix " + command).c_str()) != 0; ++attempt) Sleep(200);
+// Runs a Unix program from the Wine side, as the tests click with xdotool, until `done` holds.
+// Wine's start now and then fails to launch the Unix program, and on a loaded machine its
+// effect may show only after start returns: run it again while the effect is missing, up to
+// 60 s in all. It runs at least once.
+bool RunUnixUntil(const std::wstring& command, const std::function<bool()>& done) {
+  const ULONGLONG end = GetTickCount64() + 60000;
+  do {
+    _wsystem((L"start /wait /unix " + command).c_str());
+    for (const ULONGLONG next = GetTickCount64() + 2000; !done() && GetTickCount64() < next;) Sleep(20);
+  } while (!done() && GetTickCount64() < end);
+  return done();
 }
 
 // A Unix symbolic link at `link` to `target`, a name in the same folder, as a program on
@@ -82,10 +89,12 @@ void RunUnix(const std::wstring& command) {
 // Windows delete through Wine removes the file it leads to).
 class UnixLink {
  public:
-  UnixLink(const std::wstring& link, const std::wstring& target) : link_(UnixPathOf(link)) {
-    RunUnix(L"/bin/ln -sf " + target + L" " + link_);
+  UnixLink(const std::wstring& link, const std::wstring& target) : path_(link), link_(UnixPathOf(link)) {
+    RunUnixUntil(L"/bin/ln -sf " + target + L" " + link_, [this] { return Exists(); });
   }
-  ~UnixLink() { RunUnix(L"/bin/rm -f " + link_); }
+  ~UnixLink() {
+    RunUnixUntil(L"/bin/rm -f " + link_, [this] { return !Exists(); });
+  }
   UnixLink(const UnixLink&) = delete;
   UnixLink& operator=(const UnixLink&) = delete;
 
@@ -102,7 +111,10 @@ class UnixLink {
     HeapFree(GetProcessHeap(), 0, folder);
     return std::wstring(narrow.begin(), narrow.end()) + L"/" + path.substr(slash + 1);  // ASCII test paths
   }
+  // Wine follows the link: it shows while the file it leads to exists.
+  bool Exists() const { return GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+  std::wstring path_;
   std::wstring link_;
 };
 

@@ -43,6 +43,7 @@ struct FakeHid {
 
   // A driver that never completes a cancelled transfer: the cancel is taken and not done.
   static BOOL WINAPI CancelIo(HANDLE device, LPOVERLAPPED transfer) {
+    ++current->cancels;
     return current->cancelIgnored ? TRUE : CancelIoEx(device, transfer);
   }
 
@@ -51,4 +52,5 @@ struct FakeHid {
   BOOLEAN inputBuffersResult = TRUE;
   std::atomic<ULONG> inputBuffers{0};
   std::atomic<bool> cancelIgnored{false};
+  std::atomic<int> cancels{0};  // transfers given up after their wait
 };

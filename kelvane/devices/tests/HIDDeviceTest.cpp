@@ -197,10 +197,11 @@ TEST_F(HIDDeviceTest, AWriteWhoseCancelNeverCompletesReturnsAndTheDeviceCountsAs
             std::chrono::milliseconds(CHIDDevice::kWriteTimeoutMs + CHIDDevice::kCancelTimeoutMs + 500));
   EXPECT_EQ(trace.Count(L"CHIDDevice Write cancel not completed within 200 ms, the device is gone."), 1);
 
-  // Later writes fail at once; the system check finds the device gone once.
-  const auto again = std::chrono::steady_clock::now();
+  // Later writes fail at once (a write into the full pipe would wait and then cancel); the
+  // system check finds the device gone once.
+  const int cancels = hid.cancels;
   EXPECT_EQ(device.Write(report.data(), 128), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(50));
+  EXPECT_EQ(hid.cancels, cancels);
   EXPECT_EQ(device.Check(), 0);
 
   // Closed and opened again, as the system check does, it writes again.

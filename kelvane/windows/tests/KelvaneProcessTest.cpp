@@ -294,20 +294,24 @@ TEST_F(KelvaneProcessTest, AFloodOfForeignMessagesCostsFewLinesLosesNoCountAndLe
       ASSERT_TRUE(PostMessageW(panel, WM_IME_RESULT_TEXT, 0, foreign));
     }
   };
-  const DWORD floodStart = GetTickCount();
+  const ULONGLONG floodStart = GetTickCount64();
   postFlood();
   // Hidden once the flood is handled, shown again once the lines it logged are written.
   PostMessageW(panel, WM_COMMAND, IDC_CLOSE_BUTTON, 0);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(panel); })) << "the flood kept it busy";
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(panel); }, kProcessWait))
+      << "the flood kept it busy";
+  const ULONGLONG handled = GetTickCount64();
   PostMessageW(panel, WM_TRAY_NOTIFY, CKelvaneDlg::kTrayIconId, WM_LBUTTONUP);
   ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(panel) != FALSE; }));
-  EXPECT_LE(LogCount(" ignored: lParam "), PostedObjects::kIgnoredLinesPerInterval);
+  // A slow machine may spread the flood over several intervals, each with its own lines.
+  const ULONGLONG intervals = (handled - floodStart) / PostedObjects::kIgnoredLineIntervalMs + 1;
+  EXPECT_LE(LogCount(" ignored: lParam "), PostedObjects::kIgnoredLinesPerInterval * intervals);
 
-  // One more after the interval (which began with the flood's first line) reports every
-  // message held back.
-  const DWORD waited = GetTickCount() - floodStart;
-  const DWORD intervalEnd = static_cast<DWORD>(PostedObjects::kIgnoredLineIntervalMs) + 2000;
-  if (waited < intervalEnd) Sleep(intervalEnd - waited);
+  // One more after the last interval (which began by the time the flood was handled) reports
+  // every message held back.
+  const ULONGLONG intervalEnd = handled + PostedObjects::kIgnoredLineIntervalMs + 2000;
+  const ULONGLONG now = GetTickCount64();
+  if (now < intervalEnd) Sleep(static_cast<DWORD>(intervalEnd - now));
   PostMessageW(panel, WM_IME_RESULT_TEXT, 0, kFlood + 1);
   ASSERT_TRUE(WaitFor([&] { return NewLogs().find("lParam 0x4e21 ") != std::string::npos; }));
   const std::string logs = NewLogs();
@@ -321,7 +325,7 @@ TEST_F(KelvaneProcessTest, AFloodOfForeignMessagesCostsFewLinesLosesNoCountAndLe
   // The tray's exit queued behind another flood still takes effect.
   postFlood();
   PostMessageW(panel, WM_COMMAND, ID_TRAY_EXIT, 0);
-  EXPECT_TRUE(kelvane.HasExited(20000));
+  EXPECT_TRUE(kelvane.HasExited(kProcessWait));
 }
 
 TEST_F(KelvaneProcessTest, AutorunMenuItemWritesAndRemovesTheRunValue) {

@@ -21,6 +21,8 @@ class Unzipper {
   uint32_t Find(const std::wstring& path, int& index, ZipEntry& entry);
   // Inflates entry `index` into `destination`; a call after kZipMore continues the entry.
   uint32_t Read(int index, void* destination, uint32_t length);
+  // Bytes of the archive read so far (directory, headers, entry data).
+  uint64_t BytesRead() const { return archive_->source().BytesRead(); }
 
  private:
   explicit Unzipper(std::unique_ptr<ZipArchive> archive, const char* password);

@@ -54,6 +54,7 @@ class ZipArchive {
   // Name bytes of the current entry, exactly as stored.
   const std::string& current_name() const { return current_name_; }
   ZipSource& source() { return source_; }
+  const ZipSource& source() const { return source_; }
 
   int GoToFirstEntry();
   int GoToNextEntry();

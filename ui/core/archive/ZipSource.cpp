@@ -14,6 +14,7 @@ bool ZipSource::Read(void* out, uint64_t count) {
   if (count > size_ - position_) return false;
   if (count) std::memcpy(out, data_ + position_, static_cast<size_t>(count));
   position_ += count;
+  bytes_read_ += count;
   return true;
 }
 

@@ -18,11 +18,14 @@ class ZipSource {
   bool ReadU8(uint8_t& value) { return Read(&value, 1); }
   bool ReadU16(uint16_t& value);
   bool ReadU32(uint32_t& value);
+  // All bytes read so far: a walk of the directory or an inflate shows here.
+  uint64_t BytesRead() const { return bytes_read_; }
 
  private:
   const uint8_t* data_;
   uint64_t size_;
   uint64_t position_ = 0;
+  uint64_t bytes_read_ = 0;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "image/ImageInfo.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "image/ImageBudget.h"
 #include "render/GdiPlusFlat.h"
@@ -156,7 +157,17 @@ std::unique_ptr<ImageInfo> ImageInfo::LoadImage(const std::wstring& path) {
   return LoadImage(ReadImageFile(path), path);
 }
 
+namespace {
+std::atomic<uint64_t>& LoadCount() {
+  static std::atomic<uint64_t> loads{0};
+  return loads;
+}
+}  // namespace
+
+uint64_t ImageInfo::Loads() { return LoadCount(); }
+
 std::unique_ptr<ImageInfo> ImageInfo::LoadImageOrFile(HGLOBAL block, const std::wstring& path) {
+  ++LoadCount();
   std::unique_ptr<ImageInfo> image = LoadImage(block, path);
   return image ? std::move(image) : LoadImage(path);
 }

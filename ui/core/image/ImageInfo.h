@@ -29,6 +29,8 @@ class ImageInfo {
   static std::unique_ptr<ImageInfo> LoadImage(HGLOBAL block, const std::wstring& path);
   // The image in `block` (owned, may be null), else the file at `path`.
   static std::unique_ptr<ImageInfo> LoadImageOrFile(HGLOBAL block, const std::wstring& path);
+  // The LoadImageOrFile calls of the process so far: each reads or decodes an image once more.
+  static uint64_t Loads();
 
   int width = 0;
   int height = 0;

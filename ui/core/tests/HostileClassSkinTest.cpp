@@ -3,8 +3,9 @@
 // through an event, at every level it bubbles through), a long class on many controls or
 // receivers, words repeated in an event's type and receiver, 100,000 different receivers, a
 // missing receiver searched for over and over, thousands of selected options,
-// and windows of 100,000 named controls or options that are closed. Each case is timed from the
-// build to the window's deletion, with the growth of the process's peak commit.
+// and windows of 100,000 named controls or options that are closed. Each case is bounded in the
+// processor time its thread spends from the build to the window's deletion (a loaded machine
+// stretches the wall time, not that), with the growth of the process's peak commit.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -22,13 +23,23 @@ namespace {
 
 class HostileClassSkins : public FrameworkStarted {};
 
+// Processor time of the calling thread, user and kernel, in ms.
+ULONGLONG ThreadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return (ticks(kernel) + ticks(user)) / 10000;
+}
+
 TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
   struct Case {
     const char* name;
     std::wstring classes;
     std::wstring body;
     std::function<void(Window*)> act;  // after the window is shown
-    ULONGLONG limit_ms;                // from the build to the window's deletion
+    ULONGLONG limit_ms;                // processor time from the build to the window's deletion
     bool bounded;                      // a bound of the class lists is met: one or two lines
     size_t commit_mib = 256;           // growth of the peak commit
   };
@@ -120,7 +131,7 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
     int log_lines = 0;
     const SkinLogSink previous = SetSkinLogSink([&log_lines](const std::wstring&) { ++log_lines; });
     const CommitSampler commit;
-    const ULONGLONG start = GetTickCount64();
+    const ULONGLONG start = GetTickCount64(), cpu_start = ThreadCpuMs();
     NativeTestWindow* window = ShowSkinWindow(test.classes, test.body);
     ASSERT_NE(window, nullptr);
     const ULONGLONG built = GetTickCount64();
@@ -129,13 +140,13 @@ TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
     const ULONGLONG closing = GetTickCount64();
     DestroyWindow(window->GetHWND());
     delete window;
-    const ULONGLONG end = GetTickCount64();
+    const ULONGLONG end = GetTickCount64(), cpu = ThreadCpuMs() - cpu_start;
     SetSkinLogSink(previous);
     const size_t grown = commit.PeakGrowth();
-    std::printf("%-42s build and show %5llu ms, close %5llu ms, all %5llu ms, peak commit +%zu MiB, "
-                "%d log lines\n",
-                test.name, built - start, end - closing, end - start, grown >> 20, log_lines);
-    EXPECT_LT(end - start - 100, test.limit_ms);
+    std::printf("%-42s build and show %5llu ms, close %5llu ms, all %5llu ms (processor %5llu ms), "
+                "peak commit +%zu MiB, %d log lines\n",
+                test.name, built - start, end - closing, end - start, cpu, grown >> 20, log_lines);
+    EXPECT_LT(cpu, test.limit_ms);
     EXPECT_LT(grown, test.commit_mib << 20);
     if (test.bounded) {
       EXPECT_GE(log_lines, 1);

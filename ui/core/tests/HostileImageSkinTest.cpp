@@ -1,7 +1,8 @@
 // Hostile skins in real windows. Each case runs in a process of its own (this program started
-// again on that one case), so that its time and its peak commit are its own: building the
-// window, its first paint, three repaints and closing the framework stay within bounds, and
-// each refusal is one log line.
+// again on that one case), so that its work and its peak commit are its own: building the
+// window, its first paint, three repaints and closing the framework stay within bounds of images
+// loaded, archive bytes read and memory, and each refusal is one log line. The times are
+// printed, not judged: a shared machine may take any time for the same work.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -20,6 +21,7 @@
 #include "ZipWriter.h"
 #include "archive/ZipApi.h"
 #include "image/ImageBudget.h"
+#include "image/ImageInfo.h"
 #include "resources/GlobalManager.h"
 #include "system/SkinLimits.h"
 #include "system/SkinLog.h"
@@ -33,6 +35,9 @@ constexpr wchar_t kFolderVariable[] = L"ORVANE_HOSTILE_SKIN_FOLDER";
 constexpr wchar_t kChildTest[] = L"HostileImageSkinCase.DISABLED_RunsTheCaseItIsStartedFor";
 constexpr DWORD kChildTimeoutMs = 180000;
 constexpr int kRepaints = 3;
+// An image is read or decoded at most twice (ahead of its paint, then when drawn if the budget
+// refused it ahead), never once per control or per paint; the window's shadow is one more.
+uint64_t MaxLoads(uint64_t images) { return 2 * images + 1; }
 
 // Controls of 4 x 4 pixels, 50 to a row, one per image name; all of them are drawn.
 std::string Grid(const std::vector<std::string>& images) {
@@ -144,30 +149,31 @@ void IncludeOf4MiBUsed256Times(const std::wstring& folder) {
 struct HostileCase {
   const char* name;
   std::function<void(const std::wstring& folder)> write;  // "main.xml" on disk or in "skin.zip"
-  double max_seconds;     // build, first paint, repaints and close together
+  uint64_t images;        // distinct images the skin names, in any spelling
   double max_peak_mib;    // growth of the commit and of the working set at their peaks
   size_t min_log_lines, max_log_lines;
   double decoded_mib;     // held by the drawn controls once the first paint is settled
 };
 
-// The broken figures these bounds replace: 6.3 s per repaint; 7-9 s per repaint; 39 s per
-// repaint; 26-68 s at every paint; 3.08 GB and 13 s per paint; 5.4 GB; 1.5 GB; 6.3 GB in 7 s.
+// The broken figures these bounds replace: 6.3 s per repaint (a walk of the archive's directory
+// per image); 7-9 s per repaint; 39 s per repaint; 26-68 s at every paint (failed images read
+// again); 3.08 GB and 13 s per paint; 5.4 GB; 1.5 GB; 6.3 GB in 7 s.
 const HostileCase kCases[] = {
     {"archive of 65,000 entries, 2,000 missing images", ArchiveOf65000EntriesAnd2000MissingImages,
-     4, 96, 0, 0, 0},
-    {"corrupt 64 MiB file named by 100 controls", CorruptFileOf64MiBNamedBy100Controls, 3, 192, 0,
+     2000, 96, 0, 0, 0},
+    {"corrupt 64 MiB file named by 100 controls", CorruptFileOf64MiBNamedBy100Controls, 1, 192, 0,
      0, 0},
-    {"64 MiB archive entry named by 200 controls", ArchiveEntryOf64MiBNamedBy200Controls, 2, 64, 1,
+    {"64 MiB archive entry named by 200 controls", ArchiveEntryOf64MiBNamedBy200Controls, 1, 64, 1,
      1, 0},
-    {"GIF of 100,000 1x1 frames", GifOf100000Frames, 8, 96, 1, 1, 0},
+    {"GIF of 100,000 1x1 frames", GifOf100000Frames, 1, 96, 1, 1, 0},
     {"hidden GIF: 1x1 screen, 40000x40000 frame", GifOf1x1WithA40000x40000FrameOnAHiddenControl,
-     2, 64, 1, 1, 0},
-    {"4096x4096 image in 40 spellings", OneLargeImageIn40Spellings, 4, 320, 0, 0, 64},
+     1, 64, 1, 1, 0},
+    {"4096x4096 image in 40 spellings", OneLargeImageIn40Spellings, 1, 320, 0, 0, 64},
     // Four of the six drawn fill the budget, the hidden ones decoded ahead give way; the two
     // drawn images refused are one line each.
-    {"12 images of 4096x4096, 6 of them hidden", TwelveLargeImagesSixOfThemHidden, 8, 640, 2, 2,
+    {"12 images of 4096x4096, 6 of them hidden", TwelveLargeImagesSixOfThemHidden, 12, 640, 2, 2,
      256},
-    {"4 MiB include used 256 times", IncludeOf4MiBUsed256Times, 2, 96, 1, 1, 0},
+    {"4 MiB include used 256 times", IncludeOf4MiBUsed256Times, 0, 96, 1, 1, 0},
 };
 
 struct Figures {
@@ -178,6 +184,11 @@ struct Figures {
   double peak_commit_mib = 0;
   double peak_resident_mib = 0;
   double decoded_mib = 0;  // decoded images alive after the first paint
+  uint64_t loads = 0;           // images read or decoded, all told
+  uint64_t repaint_loads = 0;   // of them, by the repaints
+  uint64_t archive_size = 0;
+  uint64_t archive_reads = 0;   // archive bytes read, all told
+  uint64_t repaint_archive_reads = 0;
   size_t log_lines = 0;
   std::string first_line;
 };
@@ -213,6 +224,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+uint64_t ArchiveBytesRead() {
+  return ResourceZip() ? ResourceZip()->unzipper->BytesRead() : 0;
+}
+
 // The case in the current directory, measured from before its archive is read.
 Figures RunCase() {
   Figures figures;
@@ -223,6 +238,8 @@ Figures RunCase() {
   const auto start = std::chrono::steady_clock::now();
   static std::string archive;
   archive = ReadBytes(L"skin.zip");
+  figures.archive_size = archive.size();
+  const uint64_t loads = ImageInfo::Loads();
   if (!archive.empty())
     ResourceZip() = OpenZip(archive.data(), static_cast<uint32_t>(archive.size()), "");
   GlobalManager::Startup(L"", nullptr, L"", L"");
@@ -235,16 +252,20 @@ Figures RunCase() {
     window->ShowWindow(true, false);
     UpdateWindow(hwnd);
     figures.first_paint = SecondsSince(start);
+    const uint64_t first_loads = ImageInfo::Loads(), first_reads = ArchiveBytesRead();
     for (int i = 0; i < kRepaints; ++i) {
       const auto repaint = std::chrono::steady_clock::now();
       InvalidateRect(hwnd, nullptr, FALSE);
       UpdateWindow(hwnd);
       figures.max_repaint = std::max(figures.max_repaint, SecondsSince(repaint));
     }
+    figures.repaint_loads = ImageInfo::Loads() - first_loads;
+    figures.repaint_archive_reads = ArchiveBytesRead() - first_reads;
     const auto settle = std::chrono::steady_clock::now();
     figures.decoded_mib = static_cast<double>(SettledPixelsInUse() * 4) / (1 << 20);
     settled = SecondsSince(settle);
   }
+  figures.archive_reads = ArchiveBytesRead();
   const auto close = std::chrono::steady_clock::now();
   if (hwnd) {
     DestroyWindow(hwnd);
@@ -252,6 +273,7 @@ Figures RunCase() {
   }
   GlobalManager::Shutdown();
   figures.close = SecondsSince(close);
+  figures.loads = ImageInfo::Loads() - loads;
   figures.total = SecondsSince(start) - settled;
   figures.peak_commit_mib = Mib(sampler.PeakGrowth());
   figures.peak_resident_mib = Mib(ProcessMemory().PeakWorkingSetSize - working_set);
@@ -296,7 +318,8 @@ bool RunInChild(const std::wstring& folder, Figures& figures) {
   std::istringstream in(ReadBytes(folder + L"\\figures.txt"));
   in >> figures.first_paint >> figures.max_repaint >> figures.close >> figures.total >>
       figures.peak_commit_mib >> figures.peak_resident_mib >> figures.decoded_mib >>
-      figures.log_lines;
+      figures.loads >> figures.repaint_loads >> figures.archive_size >> figures.archive_reads >>
+      figures.repaint_archive_reads >> figures.log_lines;
   const bool complete = !in.fail();
   std::getline(in >> std::ws, figures.first_line);
   return finished && code == 0 && complete;
@@ -310,11 +333,19 @@ TEST(HostileImageSkin, EachCaseStaysWithinItsBounds) {
     Figures f;
     ASSERT_TRUE(RunInChild(folder.path(), f));
     std::printf("%-44s %5.2f s (first paint %5.2f, repaint %5.3f, close %5.2f), peak growth: "
-                "commit %5.1f MiB, working set %5.1f MiB; decoded %5.1f MiB; %zu log lines %s\n",
+                "commit %5.1f MiB, working set %5.1f MiB; decoded %5.1f MiB; %llu loads; archive "
+                "of %llu bytes, %llu read; %zu log lines %s\n",
                 c.name, f.total, f.first_paint, f.max_repaint, f.close, f.peak_commit_mib,
-                f.peak_resident_mib, f.decoded_mib, f.log_lines, f.first_line.c_str());
-    EXPECT_LE(f.total, c.max_seconds);
-    EXPECT_LE(f.max_repaint, 0.25);  // repaints draw what the first paint loaded or refused
+                f.peak_resident_mib, f.decoded_mib, static_cast<unsigned long long>(f.loads),
+                static_cast<unsigned long long>(f.archive_size),
+                static_cast<unsigned long long>(f.archive_reads), f.log_lines,
+                f.first_line.c_str());
+    EXPECT_LE(f.loads, MaxLoads(c.images));
+    // Repaints draw what the first paint loaded or refused.
+    EXPECT_EQ(f.repaint_loads, 0u);
+    EXPECT_EQ(f.repaint_archive_reads, 0u);
+    // The directory is walked once, when the archive is opened; a lookup is keyed.
+    EXPECT_LE(f.archive_reads, 2 * f.archive_size);
     EXPECT_LE(f.peak_commit_mib, c.max_peak_mib);
     EXPECT_LE(f.peak_resident_mib, c.max_peak_mib);
     EXPECT_NEAR(f.decoded_mib, c.decoded_mib, 0.5);
@@ -331,7 +362,9 @@ TEST(HostileImageSkinCase, DISABLED_RunsTheCaseItIsStartedFor) {
   const Figures f = RunCase();
   std::ostringstream out;
   out << f.first_paint << ' ' << f.max_repaint << ' ' << f.close << ' ' << f.total << ' '
-      << f.peak_commit_mib << ' ' << f.peak_resident_mib << ' ' << f.decoded_mib << ' ' << f.log_lines << ' ' << f.first_line;
+      << f.peak_commit_mib << ' ' << f.peak_resident_mib << ' ' << f.decoded_mib << ' ' << f.loads << ' '
+      << f.repaint_loads << ' ' << f.archive_size << ' ' << f.archive_reads << ' '
+      << f.repaint_archive_reads << ' ' << f.log_lines << ' ' << f.first_line;
   WriteBytes(L"figures.txt", out.str());
 }
 
