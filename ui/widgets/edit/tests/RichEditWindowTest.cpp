@@ -14,11 +14,6 @@
 namespace ui {
 namespace {
 
-bool XKeys(const std::string& arguments) {
-  const std::string command = "start /unix /usr/bin/xdotool " + arguments;
-  return _wsystem(std::wstring(command.begin(), command.end()).c_str()) == 0;
-}
-
 class RichEditWindow : public FrameworkStarted {
  protected:
   void SetUp() override {
@@ -73,9 +68,9 @@ TEST_F(RichEditWindow, ClickTypeAndReturn) {
   ASSERT_TRUE(XClick(window_->GetHWND(), POINT{100, 20}));
   ASSERT_TRUE(PumpUntil([this] { return edit_->IsFocused(); }));
   EXPECT_TRUE(edit_->IsCaretVisible());
-  ASSERT_TRUE(XKeys("type --delay 30 ab12"));
+  ASSERT_TRUE(RunXdotool("type --delay 30 ab12"));
   EXPECT_TRUE(PumpUntil([this] { return edit_->GetText() == L"ab12"; }, 5000)) << edit_->GetText();
-  ASSERT_TRUE(XKeys("key Return"));
+  ASSERT_TRUE(RunXdotool("key Return"));
   EXPECT_TRUE(PumpUntil([this] { return returns_ == 1; }, 3000));
   EXPECT_EQ(edit_->GetText(), L"ab12");
 }
