@@ -199,8 +199,9 @@ TEST_F(SettingsWindow, TheWarningIsTheSkinnedMessageBox) {
   target->Activate();
   Pump(200);
   target->GetDropDownList()->SelectItem(0);
-  Pump(300);
-  HWND box = FindWindowW(L"MsgBox", nullptr);
+  // The box comes when the selection's messages have run: a loaded machine takes its time.
+  HWND box = nullptr;
+  for (int waited = 0; waited < 30000 && !(box = FindWindowW(L"MsgBox", nullptr)); waited += 20) Pump(20);
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(IsWindowEnabled(form->GetHWND())) << "the box disables its owner";
   DestroyWindow(box);
