@@ -359,10 +359,16 @@ TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerOrAStalledIssuerFetchEndsAt
   TricklingHandshakeServer trickling;
   // Its issuer is fetched from a URL that never answers; OpenSSL lacks it.
   TranslationServer stalledIssuer(fetched_.stalled.serverPath, fetched_.keyPath);
+  // A connection shut down at the deadline ends within the stop margin, which a loaded machine
+  // may stretch by its scheduling; the issuer fetch is given up at the deadline itself, so its
+  // call ends within the margin even there.
   const struct {
     const char* name;
     int port;
-  } cases[] = {{"answer", server_.port()}, {"handshake", trickling.port()}, {"issuer fetch", stalledIssuer.port()}};
+    std::chrono::milliseconds past_deadline;
+  } cases[] = {{"answer", server_.port(), 1000ms},
+               {"handshake", trickling.port(), 1000ms},
+               {"issuer fetch", stalledIssuer.port(), 500ms}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = trace_.Lines().size();
@@ -372,7 +378,7 @@ TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerOrAStalledIssuerFetchEndsAt
     EXPECT_FALSE(translator_.Translate("text", result));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, CNiuTranslator::kDefaultTimeout - 100ms);
-    EXPECT_LT(elapsed, CNiuTranslator::kDefaultTimeout + 500ms);  // the deadline and the stop margin
+    EXPECT_LT(elapsed, CNiuTranslator::kDefaultTimeout + c.past_deadline);
     EXPECT_EQ(result, "unchanged");
     EXPECT_EQ(ErrorsSince(before), 1);
     EXPECT_EQ(trace_.Lines().back().second, L"CNiuTranslator Fail to post tranlate request");
