@@ -24,7 +24,8 @@ void ReportResult(int result) {
 // Wine dies of a segmentation fault with nothing said both when our code runs on a stack pointer
 // it cannot use and, now and then, in its own teardown of a process; the runner tells the two
 // apart by this line, added to the result when the last exit handler of the process ran. Only
-// the process that reported adds it (a child started with the same environment does not).
+// a process that reported its result adds it, not a child that inherited the variable and ended
+// another way.
 void MarkExitPathEnd() {
   const wchar_t* path = ResultFile();
   if (!reported || !path) return;
