@@ -4,9 +4,12 @@
 # A crashing process can exit with 0 under Wine (its debugger races the exit), so the test's
 # own result is taken from a file its main writes when all tests ran, and a run in which Wine
 # reports a crash (at exit, say, after the result was written) fails. A fault in the program's
-# code reaches Windows' exception handling, which Wine reports; Wine itself has been seen to die
-# of a segmentation fault with no such report while the process ended after a passing result.
-# Such a run is started once more, and says so; its second run decides.
+# code reaches Windows' exception handling, which Wine reports, unless the stack pointer is one
+# Wine cannot use: then Wine dies of a segmentation fault with nothing said, as it has been seen
+# to do in its own teardown of a process after a passing result. The test main adds a line to
+# the result file when the last exit handler of the process ran: such a death after that line is
+# taken for Wine's, and the program is started once more, saying so (its second run decides);
+# one before it is the program's own and fails.
 set -uo pipefail
 : "${WINEPREFIX:?run the tests through tools/test.sh (WINEPREFIX is not set)}"
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -24,24 +27,32 @@ run() {
   keep_messages "$messages" env LC_ALL="${ORVANE_WINE_LOCALE:-zh_CN.UTF-8}" wine "$@"
 }
 
+# The result file: main's result on its first line, then "exit path ended" once the process ran
+# its last exit handler.
+passed() { [[ $(head -n 1 "$result") == 0 ]]; }
+exit_path_ended() { [[ $(sed -n 2p "$result") == "exit path ended" ]]; }
+
 # Killed by SIGSEGV after the program reported that all its tests passed, with no exception of
 # the program reported by Wine.
-died_after_passing() { (( status == 128 + 11 )) && [[ $(cat "$result") == 0 ]] && ! crashed "$messages"; }
+died_after_passing() { (( status == 128 + 11 )) && passed && ! crashed "$messages"; }
 
 run "$@"
 status=$?
-if died_after_passing; then
-  echo "wine-run: $1 passed, then Wine died of a segmentation fault with no exception of the" \
-       "program reported (exit status $status); starting it once more" >&2
+if died_after_passing && exit_path_ended; then
+  echo "wine-run: $1 passed and its exit path ended, then Wine died of a segmentation fault" \
+       "with no exception of the program reported (exit status $status); starting it once more" >&2
   run "$@"
   status=$?
 fi
 if crashed "$messages"; then
   echo "wine-run: $1 crashed (Wine's message above; exit status $status)" >&2
   (( status != 0 )) || status=1
+elif died_after_passing && ! exit_path_ended; then
+  echo "wine-run: $1 passed, then died of a segmentation fault before its exit path ended:" \
+       "its own code crashed on a stack Wine could not use (exit status $status)" >&2
 elif died_after_passing; then
   echo "wine-run: $1 passed, then Wine died of a segmentation fault again (exit status $status)" >&2
-elif (( status == 0 )) && [[ $(cat "$result") != 0 ]]; then
+elif (( status == 0 )) && ! passed; then
   echo "wine-run: $1 ended without reporting its result (crashed?)" >&2
   status=1
 fi

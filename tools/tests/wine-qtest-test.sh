@@ -7,10 +7,11 @@
 # before its log or crashed after passing fails at once with what it said and Wine's exit
 # status; a program Wine could not start twice fails with Wine's exit status
 # and messages. wine-run.sh: a run fails when it ended without its result, or crashed (any
-# exception Wine reports unhandled, not only a page fault) even after writing it; Wine
-# killed by SIGSEGV after a passing result with no crash reported starts the program once more
-# with a note, and fails when that happens twice; killed before its result or after a failing
-# one, it fails at once.
+# exception Wine reports unhandled, not only a page fault) even after writing it; Wine killed by
+# SIGSEGV after a passing result and the end of the exit path, with no crash reported, starts
+# the program once more with a note (the second run must write its own result), and fails when
+# that happens twice; killed before the end of the exit path, before its result, after a failing
+# one or after a crash Wine reported, it fails at once, as on any other status.
 #   wine-qtest-test.sh WORK_DIR
 set -uo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,7 @@ export WINEPREFIX=$work/prefix
 
 # wine PROGRAM ... [-o Z:\LOG,txt]: PROGRAM's file name lists the fates of its runs, e.g.
 # "nostart,pass". A passing program writes its QtTest log when given one and its result to
-# ORVANE_TEST_RESULT_FILE when that is set.
+# ORVANE_TEST_RESULT_FILE when that is set, then the test main's line for the end of its exit path.
 cat > "$work/bin/wine" <<'EOF'
 #!/usr/bin/env -S LC_ALL=C bash
 [[ $1 == reg ]] && exit 0
@@ -47,18 +48,21 @@ not_found() {  # the loader's messages for a program whose DLL is missing
   echo "0110:err:module:import_dll Library user32.dll (which is needed by $1) not found" >&2
   echo "0110:err:module:LdrInitializeThunk Importing dlls for $1 failed, status c0000135" >&2
 }
-pass() {
+report_pass() {
   printf 'PASS   : T::works()\nTotals: 1 passed, 0 failed, 0 skipped\n' > "$log"
   printf 0 > "$result"
+}
+pass() { report_pass; printf '\nexit path ended' >> "$result"; }
+crash_message() {
+  echo "wine: Unhandled page fault on write access to 0000000000000000 at address" \
+       "0000000140001530 (thread 0110), starting debugger..." >&2
 }
 case $fate in
   nostart) not_found "$(windows_path "$1")"; exit 53 ;;
   noopen) echo "wine: failed to open $(quoted_as_given "$1"): c0000135" >&2; exit 53 ;;
   childnostart) not_found "$(windows_path "$(dirname "$1")/helper.exe")"; exit 1 ;;
   pass) pass ;;
-  crash) pass
-         echo "wine: Unhandled page fault on write access to 0000000000000000 at address" \
-              "0000000140001530 (thread 0110), starting debugger..." >&2 ;;
+  crash) pass; crash_message ;;
   illegal) pass
            echo "wine: Unhandled illegal instruction at address 0000000140001530 (thread 0110)," \
                 "starting debugger..." >&2 ;;
@@ -67,7 +71,10 @@ case $fate in
   fatal) echo "qt.qpa.plugin: no platform could be initialized" >&2; exit 3 ;;
   silent) exit 53 ;;
   vanish) ;;
+  exit3) pass; exit 3 ;;
   segvafter) pass; kill -SEGV $$ ;;
+  segvexiting) report_pass; kill -SEGV $$ ;;
+  crashsegv) pass; crash_message; kill -SEGV $$ ;;
   segvbefore) kill -SEGV $$ ;;
   segvfailed) printf 1 > "$result"; kill -SEGV $$ ;;
 esac
@@ -108,8 +115,12 @@ run|pass|pass|1|
 run|crash|fail|1|starting debugger...^PROGRAM crashed
 run|illegal|fail|1|illegal instruction^PROGRAM crashed
 run|vanish|fail|1|ended without reporting its result
-run|segvafter,pass|pass|2|PROGRAM passed, then Wine died of a segmentation fault with no exception of the program reported (exit status 139); starting it once more
+run|exit3,pass|fail|1|
+run|segvafter,pass|pass|2|PROGRAM passed and its exit path ended, then Wine died of a segmentation fault with no exception of the program reported (exit status 139); starting it once more
 run|segvafter,segvafter|fail|2|starting it once more^PROGRAM passed, then Wine died of a segmentation fault again (exit status 139)
+run|segvafter,vanish|fail|2|starting it once more^PROGRAM ended without reporting its result
+run|segvexiting,pass|fail|1|PROGRAM passed, then died of a segmentation fault before its exit path ended: its own code crashed on a stack Wine could not use (exit status 139)
+run|crashsegv,pass|fail|1|starting debugger...^PROGRAM crashed (Wine's message above; exit status 139)
 run|segvbefore,pass|fail|1|
 run|segvfailed,pass|fail|1|
 CASES
