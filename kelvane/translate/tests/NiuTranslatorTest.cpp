@@ -146,14 +146,17 @@ class TricklingHandshakeServer {
   std::thread thread_;
 };
 
-// Hands out certificates over HTTP on 127.0.0.1 as an issuer's URL does: /<name>.cer. The
-// stalled chain's answers only when the server ends.
+// Hands out certificates over HTTP on 127.0.0.1 as an issuer's URL does: /<run>/<name>.cer.
+// The stalled chain's answers only when the server ends.
 class IssuerServer {
  public:
   IssuerServer() {
-    server_.Get(R"(/([a-z-]+)\.cer)", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.Get(R"(/[0-9a-f]+/([a-z-]+)\.cer)", [this](const httplib::Request& request, httplib::Response& response) {
       const std::string name = request.matches[1];
-      if (name == "stalled") release_.Wait(20000);
+      if (name == "stalled") {
+        stalledAsked_.Set();
+        release_.Wait(20000);
+      }
       std::lock_guard<std::mutex> lock(mutex_);
       for (const FetchedIssuerChain* chain : chains_) {
         if (chain->name == name) return response.set_content(chain->intermediateDer, "application/pkix-cert");
@@ -171,6 +174,8 @@ class IssuerServer {
     chains_ = {&files.plain, &files.clientAuthOnly, &files.excludingHost, &files.stalled};
   }
   int port() const { return port_; }
+  // Set once the stalled chain's issuer has been asked for.
+  bool StalledAsked() { return stalledAsked_.Wait(); }
 
  private:
   httplib::Server server_;
@@ -178,6 +183,7 @@ class IssuerServer {
   std::mutex mutex_;
   std::vector<const FetchedIssuerChain*> chains_;
   TestEvent release_;
+  TestEvent stalledAsked_;
   int port_ = 0;
 };
 
@@ -384,6 +390,16 @@ TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerOrAStalledIssuerFetchEndsAt
     EXPECT_EQ(trace_.Lines().back().second, L"CNiuTranslator Fail to post tranlate request");
   }
   EXPECT_GE(trickling.bytesSent(), 5);  // the handshake was under way
+
+  // The next translation, whose issuer comes from the same server, goes through while the
+  // stalled fetch still waits.
+  ASSERT_TRUE(issuers_->StalledAsked());
+  TranslationServer fetchedIssuer(fetched_.plain.serverPath, fetched_.keyPath);
+  fetchedIssuer.Answer(200, R"({"code":0,"data":{"result":{"trans_result":{"dst":"after"}}}})");
+  translator_.SetEndpoint("127.0.0.1", fetchedIssuer.port());
+  std::string result = "unchanged";
+  EXPECT_TRUE(translator_.Translate("text", result));
+  EXPECT_EQ(result, "after");
 }
 
 TEST_F(NiuTranslatorTest, AnswersLongerThanTheCapAreRefused) {

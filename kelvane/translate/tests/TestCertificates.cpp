@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -67,9 +68,9 @@ std::string Der(X509* certificate) {
 
 // An intermediate of the root with the extensions added to a CA's, and a server certificate
 // it signed that names the intermediate's URL.
-FetchedIssuerChain IssueFetched(const std::string& folder, int fetchPort, const char* name,
-                                X509* root, EVP_PKEY* rootKey, EVP_PKEY* serverKey, long serial,
-                                const Extensions& restrictions) {
+FetchedIssuerChain IssueFetched(const std::string& folder, const std::string& urlFolder,
+                                const char* name, X509* root, EVP_PKEY* rootKey, EVP_PKEY* serverKey,
+                                long serial, const Extensions& restrictions) {
   Key intermediateKey(EVP_EC_gen("P-256"), &EVP_PKEY_free);
   Extensions caExtensions = kCaExtensions;
   caExtensions.insert(caExtensions.end(), restrictions.begin(), restrictions.end());
@@ -77,8 +78,7 @@ FetchedIssuerChain IssueFetched(const std::string& folder, int fetchPort, const 
   Certificate intermediate =
       Issue(intermediateKey.get(), commonName.c_str(), root, rootKey, serial, caExtensions);
   Extensions serverExtensions = kServerExtensions;
-  serverExtensions.push_back({NID_info_access, "caIssuers;URI:http://127.0.0.1:" +
-                                                   std::to_string(fetchPort) + "/" + name + ".cer"});
+  serverExtensions.push_back({NID_info_access, "caIssuers;URI:" + urlFolder + name + ".cer"});
   Certificate server =
       Issue(serverKey, "127.0.0.1", intermediate.get(), intermediateKey.get(), serial + 1, serverExtensions);
   FetchedIssuerChain chain{name, Der(intermediate.get()), Der(server.get()),
@@ -113,8 +113,14 @@ FetchedIssuerCertificates MakeFetchedIssuerCertificates(const std::string& folde
   files.rootDer = Der(root.get());
   files.keyPath = folder + "\\fetched-server-key.pem";
   WritePem(files.keyPath, nullptr, serverKey.get());
+  // This run's own folder of URLs (see the header).
+  unsigned char run[8];
+  RAND_bytes(run, sizeof run);
+  char hex[2 * sizeof run + 1];
+  for (size_t i = 0; i < sizeof run; ++i) std::snprintf(hex + 2 * i, 3, "%02x", run[i]);
+  const std::string urlFolder = "http://127.0.0.1:" + std::to_string(fetchPort) + "/" + hex + "/";
   const auto issue = [&](const char* name, long serial, const Extensions& restrictions) {
-    return IssueFetched(folder, fetchPort, name, root.get(), rootKey.get(), serverKey.get(), serial,
+    return IssueFetched(folder, urlFolder, name, root.get(), rootKey.get(), serverKey.get(), serial,
                         restrictions);
   };
   files.plain = issue("plain", 10, {});
