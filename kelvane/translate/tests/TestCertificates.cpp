@@ -1,5 +1,7 @@
 #include "TestCertificates.h"
 
+#include <openssl/bn.h>
+#include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -31,6 +33,23 @@ void AddExtension(X509* certificate, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(extension);
 }
 
+// Wine's chain engine refuses an ECDSA signature whose r or s is shorter than the key's size
+// (about one in 128; Windows takes them), so such a signature is made again.
+bool WineTakesSignature(const X509* certificate, const EVP_PKEY* signer) {
+  const ASN1_BIT_STRING* signature = nullptr;
+  X509_get0_signature(&signature, nullptr, certificate);
+  const unsigned char* bytes = signature->data;
+  ECDSA_SIG* ecdsa = d2i_ECDSA_SIG(nullptr, &bytes, signature->length);
+  if (ecdsa == nullptr) return true;
+  const BIGNUM* r = nullptr;
+  const BIGNUM* s = nullptr;
+  ECDSA_SIG_get0(ecdsa, &r, &s);
+  const int size = (EVP_PKEY_get_bits(signer) + 7) / 8;
+  const bool whole = BN_num_bytes(r) == size && BN_num_bytes(s) == size;
+  ECDSA_SIG_free(ecdsa);
+  return whole;
+}
+
 // Valid from an hour before now plus the shift, for a day; self-signed without an issuer.
 Certificate Issue(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
                   long serial, const Extensions& extensions, long shiftSeconds = 0) {
@@ -46,7 +65,9 @@ Certificate Issue(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY*
   X509* signer = issuer != nullptr ? issuer : c;
   X509_set_issuer_name(c, X509_get_subject_name(signer));
   for (const auto& [nid, value] : extensions) AddExtension(c, signer, nid, value.c_str());
-  X509_sign(c, issuerKey, EVP_sha256());
+  do {
+    X509_sign(c, issuerKey, EVP_sha256());
+  } while (!WineTakesSignature(c, issuerKey));
   return certificate;
 }
 
