@@ -152,7 +152,8 @@ class TricklingHandshakeServer {
 class IssuerServer {
  public:
   IssuerServer() {
-    server_.Get(R"(/[0-9a-f]+/([a-z-]+)\.cer)", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.Get(R"(/[0-9a-f]+/([a-z-]+)\.cer)", [this](const httplib::Request& request,
+                                                       httplib::Response& response) {
       const std::string name = request.matches[1];
       if (name == "stalled") {
         stalledAsked_.Set();
