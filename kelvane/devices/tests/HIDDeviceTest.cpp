@@ -179,7 +179,8 @@ TEST_F(HIDDeviceTest, OutputTheDeviceDoesNotTakeIsDroppedWithoutHoldingReadsOrCl
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   writing = false;
   writer.join();
-  EXPECT_LT(longestWriteMs, CHIDDevice::kWriteTimeoutMs + 500);
+  // Each write ends within its wait and its cancel's, whatever the device does.
+  EXPECT_LT(longestWriteMs, CHIDDevice::kWriteTimeoutMs + CHIDDevice::kCancelTimeoutMs + 500);
   EXPECT_TRUE(trace.Has(kTraceError, L"CHIDDevice Write not taken within 200 ms, report dropped."));
 }
 

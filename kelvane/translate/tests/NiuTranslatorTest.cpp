@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 #include <iomanip>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -146,14 +147,18 @@ class TricklingHandshakeServer {
   std::thread thread_;
 };
 
-// Hands out certificates over HTTP on 127.0.0.1 as an issuer's URL does: /<name>.cer. The
-// stalled chain's answers only when the server ends.
+// Hands out certificates over HTTP on 127.0.0.1 as an issuer's URL does: /<run>/<name>.cer.
+// The stalled chain's answers only once the stall is ended (or the server ends).
 class IssuerServer {
  public:
   IssuerServer() {
-    server_.Get(R"(/([a-z-]+)\.cer)", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.Get(R"(/[0-9a-f]+/([a-z-]+)\.cer)", [this](const httplib::Request& request,
+                                                       httplib::Response& response) {
       const std::string name = request.matches[1];
-      if (name == "stalled") release_.Wait(20000);
+      if (name == "stalled") {
+        stalledAsked_.Set();
+        release_.Wait(60000);
+      }
       std::lock_guard<std::mutex> lock(mutex_);
       for (const FetchedIssuerChain* chain : chains_) {
         if (chain->name == name) return response.set_content(chain->intermediateDer, "application/pkix-cert");
@@ -171,6 +176,9 @@ class IssuerServer {
     chains_ = {&files.plain, &files.clientAuthOnly, &files.excludingHost, &files.stalled};
   }
   int port() const { return port_; }
+  // Whether the stalled chain's issuer has been asked for (waits for it).
+  bool StalledAsked() { return stalledAsked_.Wait(); }
+  void EndStall() { release_.Set(); }
 
  private:
   httplib::Server server_;
@@ -178,6 +186,7 @@ class IssuerServer {
   std::mutex mutex_;
   std::vector<const FetchedIssuerChain*> chains_;
   TestEvent release_;
+  TestEvent stalledAsked_;
   int port_ = 0;
 };
 
@@ -238,7 +247,12 @@ class NiuTranslatorTest : public testing::Test {
   NiuTranslatorTest() : server_(files_) {
     translator_.SetEndpoint("127.0.0.1", server_.port());
     translator_.SetCaCertPath(files_.caPath);
+    translator_.SetTimeout(kUnhurried);
   }
+
+  // The deadline of requests that are not about the deadline: a loaded machine makes them
+  // slower, it does not fail them.
+  static constexpr std::chrono::seconds kUnhurried{30};
 
   // The level-3 lines traced since the count given.
   int ErrorsSince(size_t before) {
@@ -357,8 +371,14 @@ TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerOrAStalledIssuerFetchEndsAt
   server_.Answer(200, R"({"code":0,"data":{"result":{"trans_result":{"dst":"late"}}}})");
   server_.TrickleAnswers();
   TricklingHandshakeServer trickling;
-  // Its issuer is fetched from a URL that never answers; OpenSSL lacks it.
+  // Its issuer is fetched from a URL that answers only at the end of the test; OpenSSL lacks it.
   TranslationServer stalledIssuer(fetched_.stalled.serverPath, fetched_.keyPath);
+  const struct EndStall {
+    IssuerServer* issuers;
+    ~EndStall() { issuers->EndStall(); }
+  } endStall{issuers_};
+  CNiuTranslator translator;  // the default deadline
+  translator.SetCaCertPath(files_.caPath);
   // A connection shut down at the deadline ends within the stop margin, which a loaded machine
   // may stretch by its scheduling; the issuer fetch is given up at the deadline itself, so its
   // call ends within the margin even there.
@@ -372,10 +392,10 @@ TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerOrAStalledIssuerFetchEndsAt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = trace_.Lines().size();
-    translator_.SetEndpoint("127.0.0.1", c.port);
+    translator.SetEndpoint("127.0.0.1", c.port);
     std::string result = "unchanged";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(translator_.Translate("text", result));
+    EXPECT_FALSE(translator.Translate("text", result));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, CNiuTranslator::kDefaultTimeout - 100ms);
     EXPECT_LT(elapsed, CNiuTranslator::kDefaultTimeout + c.past_deadline);
@@ -384,6 +404,16 @@ TEST_F(NiuTranslatorTest, ATricklingHandshakeOrAnswerOrAStalledIssuerFetchEndsAt
     EXPECT_EQ(trace_.Lines().back().second, L"CNiuTranslator Fail to post tranlate request");
   }
   EXPECT_GE(trickling.bytesSent(), 5);  // the handshake was under way
+
+  // The next translation, whose issuer comes from the same server, goes through while the
+  // stalled fetch still waits (a verdict waiting for the stalled one would fail it).
+  ASSERT_TRUE(issuers_->StalledAsked());
+  TranslationServer fetchedIssuer(fetched_.plain.serverPath, fetched_.keyPath);
+  fetchedIssuer.Answer(200, R"({"code":0,"data":{"result":{"trans_result":{"dst":"after"}}}})");
+  translator_.SetEndpoint("127.0.0.1", fetchedIssuer.port());
+  std::string result = "unchanged";
+  EXPECT_TRUE(translator_.Translate("text", result));
+  EXPECT_EQ(result, "after");
 }
 
 TEST_F(NiuTranslatorTest, AnswersLongerThanTheCapAreRefused) {
@@ -410,11 +440,15 @@ TEST_F(NiuTranslatorTest, UnreachableSlowOrUntrustedServersFail) {
   std::string result = "unchanged";
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(translator_.Translate("slow", result));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, 400ms);  // it failed at the deadline, not before
+  EXPECT_LT(elapsed, 4s);
 
   CNiuTranslator untrusted;  // the system's certificates do not know the test CA
-  untrusted.SetEndpoint("127.0.0.1", server_.port());
+  TranslationServer untrustedServer(files_);
+  untrusted.SetEndpoint("127.0.0.1", untrustedServer.port());
   EXPECT_FALSE(untrusted.Translate("text", result));
+  EXPECT_TRUE(untrustedServer.Requests().empty());
 
   CNiuTranslator closed;
   closed.SetEndpoint("127.0.0.1", ClosedPort());
@@ -423,7 +457,6 @@ TEST_F(NiuTranslatorTest, UnreachableSlowOrUntrustedServersFail) {
 
   EXPECT_EQ(result, "unchanged");
   EXPECT_EQ(trace_.Count(L"CNiuTranslator Fail to post tranlate request"), 3);
-  EXPECT_EQ(server_.Requests().size(), 1u);  // only the slow one got through
 }
 
 }  // namespace
@@ -452,23 +485,32 @@ TEST_F(NiuTranslatorTest, AnIssuerOpenSslLacksIsLeftToTheSystemsTrustAndNothingE
       {"expired as well", "127.0.0.1", expired.port(), false, true, false, 0},
       {"OpenSSL has the issuer", "127.0.0.1", server_.port(), true, false, true, 0},
   };
+  // Shared with the trust, whose thread may outlive the row when its verdict comes late.
+  struct Asked {
+    std::mutex mutex;
+    std::vector<std::pair<CertificateChain, std::string>> chains;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CNiuTranslator translator;
     translator.SetEndpoint(c.host, c.port);
+    translator.SetTimeout(kUnhurried);
     if (c.caFile) translator.SetCaCertPath(files_.caPath);
-    std::vector<std::pair<CertificateChain, std::string>> asked;
-    translator.SetSystemTrust([&](const CertificateChain& chain, const std::string& host) {
-      asked.emplace_back(chain, host);
-      return c.systemTrusts;
-    });
+    const auto asked = std::make_shared<Asked>();
+    translator.SetSystemTrust(
+        [asked, trusts = c.systemTrusts](const CertificateChain& chain, const std::string& host) {
+          std::lock_guard<std::mutex> lock(asked->mutex);
+          asked->chains.emplace_back(chain, host);
+          return trusts;
+        });
     std::string result = "unchanged";
     EXPECT_EQ(translator.Translate("text", result), c.translated);
     EXPECT_EQ(result, c.translated ? "ok" : "unchanged");
-    ASSERT_EQ(asked.size(), c.asked);
+    std::lock_guard<std::mutex> lock(asked->mutex);
+    ASSERT_EQ(asked->chains.size(), c.asked);
     if (c.asked == 0) continue;
-    EXPECT_EQ(asked[0].first, sent);
-    EXPECT_EQ(asked[0].second, c.host);
+    EXPECT_EQ(asked->chains[0].first, sent);
+    EXPECT_EQ(asked->chains[0].second, c.host);
   }
 }
 

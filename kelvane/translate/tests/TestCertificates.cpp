@@ -1,7 +1,10 @@
 #include "TestCertificates.h"
 
+#include <openssl/bn.h>
+#include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -30,6 +33,23 @@ void AddExtension(X509* certificate, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(extension);
 }
 
+// Wine's chain engine refuses an ECDSA signature whose r or s is shorter than the key's size
+// (about one in 128; Windows takes them), so such a signature is made again.
+bool WineTakesSignature(const X509* certificate, const EVP_PKEY* signer) {
+  const ASN1_BIT_STRING* signature = nullptr;
+  X509_get0_signature(&signature, nullptr, certificate);
+  const unsigned char* bytes = signature->data;
+  ECDSA_SIG* ecdsa = d2i_ECDSA_SIG(nullptr, &bytes, signature->length);
+  if (ecdsa == nullptr) return true;
+  const BIGNUM* r = nullptr;
+  const BIGNUM* s = nullptr;
+  ECDSA_SIG_get0(ecdsa, &r, &s);
+  const int size = (EVP_PKEY_get_bits(signer) + 7) / 8;
+  const bool whole = BN_num_bytes(r) == size && BN_num_bytes(s) == size;
+  ECDSA_SIG_free(ecdsa);
+  return whole;
+}
+
 // Valid from an hour before now plus the shift, for a day; self-signed without an issuer.
 Certificate Issue(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
                   long serial, const Extensions& extensions, long shiftSeconds = 0) {
@@ -45,7 +65,9 @@ Certificate Issue(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY*
   X509* signer = issuer != nullptr ? issuer : c;
   X509_set_issuer_name(c, X509_get_subject_name(signer));
   for (const auto& [nid, value] : extensions) AddExtension(c, signer, nid, value.c_str());
-  X509_sign(c, issuerKey, EVP_sha256());
+  do {
+    X509_sign(c, issuerKey, EVP_sha256());
+  } while (!WineTakesSignature(c, issuerKey));
   return certificate;
 }
 
@@ -67,9 +89,9 @@ std::string Der(X509* certificate) {
 
 // An intermediate of the root with the extensions added to a CA's, and a server certificate
 // it signed that names the intermediate's URL.
-FetchedIssuerChain IssueFetched(const std::string& folder, int fetchPort, const char* name,
-                                X509* root, EVP_PKEY* rootKey, EVP_PKEY* serverKey, long serial,
-                                const Extensions& restrictions) {
+FetchedIssuerChain IssueFetched(const std::string& folder, const std::string& urlFolder,
+                                const char* name, X509* root, EVP_PKEY* rootKey, EVP_PKEY* serverKey,
+                                long serial, const Extensions& restrictions) {
   Key intermediateKey(EVP_EC_gen("P-256"), &EVP_PKEY_free);
   Extensions caExtensions = kCaExtensions;
   caExtensions.insert(caExtensions.end(), restrictions.begin(), restrictions.end());
@@ -77,8 +99,7 @@ FetchedIssuerChain IssueFetched(const std::string& folder, int fetchPort, const 
   Certificate intermediate =
       Issue(intermediateKey.get(), commonName.c_str(), root, rootKey, serial, caExtensions);
   Extensions serverExtensions = kServerExtensions;
-  serverExtensions.push_back({NID_info_access, "caIssuers;URI:http://127.0.0.1:" +
-                                                   std::to_string(fetchPort) + "/" + name + ".cer"});
+  serverExtensions.push_back({NID_info_access, "caIssuers;URI:" + urlFolder + name + ".cer"});
   Certificate server =
       Issue(serverKey, "127.0.0.1", intermediate.get(), intermediateKey.get(), serial + 1, serverExtensions);
   FetchedIssuerChain chain{name, Der(intermediate.get()), Der(server.get()),
@@ -113,8 +134,14 @@ FetchedIssuerCertificates MakeFetchedIssuerCertificates(const std::string& folde
   files.rootDer = Der(root.get());
   files.keyPath = folder + "\\fetched-server-key.pem";
   WritePem(files.keyPath, nullptr, serverKey.get());
+  // This run's own folder of URLs (see the header).
+  unsigned char run[8];
+  RAND_bytes(run, sizeof run);
+  char hex[2 * sizeof run + 1];
+  for (size_t i = 0; i < sizeof run; ++i) std::snprintf(hex + 2 * i, 3, "%02x", run[i]);
+  const std::string urlFolder = "http://127.0.0.1:" + std::to_string(fetchPort) + "/" + hex + "/";
   const auto issue = [&](const char* name, long serial, const Extensions& restrictions) {
-    return IssueFetched(folder, fetchPort, name, root.get(), rootKey.get(), serverKey.get(), serial,
+    return IssueFetched(folder, urlFolder, name, root.get(), rootKey.get(), serverKey.get(), serial,
                         restrictions);
   };
   files.plain = issue("plain", 10, {});

@@ -5,7 +5,7 @@
 #include <string>
 
 // A server certificate for 127.0.0.1 whose issuer is not sent but named by its URL,
-// http://127.0.0.1:<port>/<name>.cer, signed by the fetch root.
+// http://127.0.0.1:<port>/<run>/<name>.cer, signed by the fetch root.
 struct FetchedIssuerChain {
   std::string name;
   std::string intermediateDer;
@@ -32,5 +32,8 @@ struct FetchedIssuerCertificates {
   FetchedIssuerChain stalled;         // named at a URL that never answers
 };
 
-// Writes the server certificates and their key into the folder; the URLs are on fetchPort.
+// Writes the server certificates and their key into the folder; the URLs are on fetchPort,
+// under a folder <run> of random hex digits. Wine keeps each answer to such a URL, a failed one
+// too, for ten minutes in the prefix's URL cache, where every later process of the session finds
+// it; a URL of an earlier process, whose port came round again, would give its old issuer.
 FetchedIssuerCertificates MakeFetchedIssuerCertificates(const std::string& folder, int fetchPort);

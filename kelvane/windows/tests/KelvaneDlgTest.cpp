@@ -482,12 +482,14 @@ TEST_F(SettingsToolTest, StartingTheSettingsToolKeepsNoHandle) {
   // The first start loads what the shell needs once.
   OpenMenu(ID_TRAY_OPTIONS);
   ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
-  Sleep(200);
   const int before = OpenHandleCount();
-  OpenMenu(ID_TRAY_OPTIONS);
-  ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
-  Sleep(200);
-  EXPECT_EQ(OpenHandleCount(), before);
+  constexpr int kStarts = 5;
+  for (int i = 0; i < kStarts; ++i) {
+    OpenMenu(ID_TRAY_OPTIONS);
+    ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
+  }
+  // The shell and Wine may hold a handle or two for a moment; one kept per start shows as kStarts.
+  EXPECT_LT(OpenHandleCount() - before, kStarts);
   EXPECT_TRUE(boxes_.empty());
   CloseHandle(started);
 }
