@@ -183,13 +183,15 @@ fi
 # starting at that moment fails, and the new desktop keeps that program's stderr (a test's
 # captured output) open until it ends in turn. So the session's first Windows program, the
 # keeper, uses the desktop until the session ends: it starts Wine's helpers with output
-# discarded, says "ready" when it runs, and then reads its input, which ends with this script
-# however it ends. The warm-up that follows starts the desktop (output discarded too).
+# discarded, says "ready" when it runs, and then reads its input, a pipe that only a tail
+# watching this script holds, so it ends with the script however that ends. The warm-up that
+# follows starts the desktop (output discarded too).
 without_locks wineserver -p60
 keeper_ready=$run_dir/.session.desktop
 rm -f "$keeper_ready"
-exec {keeper_input}> >(exec env LC_ALL=$wine_locale wine "$WINEPREFIX/drive_c/windows/system32/cmd.exe" \
-  /c set /p keeper=ready >"$keeper_ready" 2>/dev/null {run_lock}>&- {state_lock}>&- {joined_lock}>&-)
+tail --pid=$$ -f /dev/null 2>/dev/null {run_lock}>&- {state_lock}>&- {joined_lock}>&- |
+  env LC_ALL=$wine_locale wine "$WINEPREFIX/drive_c/windows/system32/cmd.exe" /c set /p keeper=ready \
+    >"$keeper_ready" 2>/dev/null {run_lock}>&- {state_lock}>&- {joined_lock}>&- &
 keeper_pid=$!
 give_up=$((SECONDS + 300))
 until [[ -s $keeper_ready ]]; do
