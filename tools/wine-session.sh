@@ -180,7 +180,7 @@ fi
 [[ -z $user_display ]] || export DISPLAY=$user_display
 # One server for the run, and one desktop (explorer.exe /desktop). Wine ends a desktop a second
 # after its last program has ended, and the next program to need one starts it again: a program
-# starting at that moment fails, and the new desktop keeps that program's stderr (a test's
+# starting at that moment can fail, and the new desktop keeps that program's stderr (a test's
 # captured output) open until it ends in turn. So the session's first Windows program, the
 # keeper, uses the desktop until the session ends: it starts Wine's helpers with output
 # discarded, says "ready" when it runs, and then reads its input, a pipe that only a tail
