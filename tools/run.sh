@@ -13,7 +13,8 @@
 # build/run/wineprefix, kept between runs with the settings saved in it (remove it to start
 # afresh). Kelvane, Doravel and connect.exe started while one of them runs join its session
 # (its prefix, display and Wine server), so they run side by side and Doravel's OK reaches the
-# running Kelvane; the session ends when all of them have ended. A demo runs alone.
+# running Kelvane; the session ends when every Windows program in it has ended, a Doravel opened
+# from Kelvane's tray included. A demo runs alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/build-trees.sh
@@ -62,15 +63,16 @@ for picture_variable in KELVANE_DEMO_SCREENSHOT CONNECT_DEMO_SCREENSHOT; do
   export "$picture_variable=Z:${picture//\//\\}"
   user_display=""
 done
-session=(--keep-prefix --display "$user_display")
+session=(--keep-prefix --wait-all --display "$user_display")
 [[ $program == *demo ]] || session+=(--join)
 export ORVANE_FAKE_DEVICES=$([[ $program == doravel ]] && realpath "$windows_tree/doravel/FakeDevices.exe" || true)
 exec tools/wine-session.sh "${session[@]}" build/run bash -c '
   cd "$(dirname "$1")"
+  export LC_ALL=zh_CN.UTF-8  # as on a Chinese Windows (see wine-session.sh)
   if [[ -n $ORVANE_FAKE_DEVICES ]]; then
     # The settings tool only lists microphones: no sound driver probes (and complains about)
     # hardware this machine lacks.
     export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv="
     wine "$ORVANE_FAKE_DEVICES" add
   fi
-  LC_ALL=zh_CN.UTF-8 wine "./$(basename "$1")"' run "$exe"
+  wine "./$(basename "$1")"' run "$exe"

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Runs a command with a private Xvfb display and a fresh Wine prefix, for one test run.
-#   wine-session.sh [--keep-prefix] [--join] [--display DISPLAY] RUN_DIR COMMAND...
+#   wine-session.sh [--keep-prefix] [--join] [--wait-all] [--display DISPLAY] RUN_DIR COMMAND...
 # The prefix is copied from a template made once (and remade when this script changes);
-# the wine server stays up for the whole run and is shut down at the end. With --keep-prefix
-# the prefix in RUN_DIR is copied only when there is none and kept afterwards, with what the
-# programs saved in it, whatever becomes of the template. With --display the programs use
-# DISPLAY (the prefix is still prepared on the private one). One session at a time uses a
-# RUN_DIR: another is refused, or with --join runs its command in that session (its prefix,
-# display and server), which then lasts until the commands that joined it have ended.
+# the wine server and Wine's desktop stay up for the whole run and are shut down at the end.
+# With --keep-prefix the prefix in RUN_DIR is copied only when there is none and kept afterwards,
+# with what the programs saved in it, whatever becomes of the template. With --display the
+# programs use DISPLAY (the prefix is still prepared on the private one). One session at a time
+# uses a RUN_DIR: another is refused, or with --join runs its command in that session (its
+# prefix, display and server), which then lasts until the commands that joined it have ended;
+# with --wait-all, until every Windows program in it has ended too (a program that one of them
+# started stays, as on Windows).
 set -euo pipefail
 
-keep_prefix=false join=false user_display=""
+keep_prefix=false join=false wait_all=false user_display=""
 while :; do
   case ${1:-} in
     --keep-prefix) keep_prefix=true; shift ;;
     --join) join=true; shift ;;
+    --wait-all) wait_all=true; shift ;;
     --display) user_display=$2; shift 2 ;;
     *) break ;;
   esac
@@ -25,8 +28,16 @@ template_root=${ORVANE_WINE_CACHE:-/var/cache/orvane-wine}
 template="$template_root/template-$(sha256sum "$0" | cut -c1-16)"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine takes its ANSI code page (936) from the locale name; no glibc locale is needed.
-wine() { env LC_ALL=zh_CN.UTF-8 wine "$@"; }
+# Wine runs as on a Chinese user's Windows: its ANSI code page (936) comes from the locale's
+# name, and only a UTF-8 locale lets it make file and folder names that are not ASCII (such as
+# C:\Users\张三). Without the locale it would mangle them without a word.
+wine_locale=zh_CN.UTF-8
+if [[ $(LC_ALL=$wine_locale locale charmap 2>/dev/null) != UTF-8 ]]; then
+  echo "wine-session: the locale $wine_locale is missing (bash tools/setup-system.sh makes it);" \
+       "without it Wine cannot make names that are not ASCII" >&2
+  exit 1
+fi
+wine() { env LC_ALL=$wine_locale wine "$@"; }
 
 # Each display number is claimed with a lock file held for the whole session, so two sessions
 # started at once never share one; Xvfb's own lock only shows a server that is already up.
@@ -167,18 +178,69 @@ if [[ ! -d $WINEPREFIX ]]; then
 fi
 
 [[ -z $user_display ]] || export DISPLAY=$user_display
-# Keep one server for the run, warmed with output discarded: Wine's helper processes
-# would otherwise hold the first test's captured output open.
+# One server for the run, and one desktop (explorer.exe /desktop). Wine ends a desktop a second
+# after its last program has ended, and the next program to need one starts it again: a program
+# starting at that moment can fail, and the new desktop keeps that program's stderr (a test's
+# captured output) open until it ends in turn. So the session's first Windows program, the
+# keeper, uses the desktop until the session ends: it starts Wine's helpers with output
+# discarded, says "ready" when it runs, and then reads its input, a pipe that only a tail
+# watching this script holds, so it ends with the script however that ends. The warm-up that
+# follows starts the desktop (output discarded too).
 without_locks wineserver -p60
-without_locks wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+keeper_ready=$run_dir/.session.desktop
+rm -f "$keeper_ready"
+tail --pid=$$ -f /dev/null 2>/dev/null {run_lock}>&- {state_lock}>&- {joined_lock}>&- |
+  env LC_ALL=$wine_locale wine "$WINEPREFIX/drive_c/windows/system32/cmd.exe" /c set /p keeper=ready \
+    >"$keeper_ready" 2>/dev/null {run_lock}>&- {state_lock}>&- {joined_lock}>&- &
+keeper_pid=$!
+give_up=$((SECONDS + 300))
+until [[ -s $keeper_ready ]]; do
+  if ! kill -0 "$keeper_pid" 2>/dev/null || (( SECONDS > give_up )); then
+    echo "wine-session: Wine's first program in $WINEPREFIX ended, or did not run within 5 minutes" >&2
+    exit 1
+  fi
+  without_locks sleep 0.1
+done
+without_locks wine rundll32 user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
+
+# session_programs: "PID PROGRAM" for each Windows program in the session: the processes of
+# Wine's loader whose environment names the prefix, but for the keeper and Wine's own helpers.
+wine_helpers=" explorer.exe services.exe winedevice.exe plugplay.exe rpcss.exe svchost.exe conhost.exe "
+wine_helpers+="wineboot.exe winemenubuilder.exe "
+session_programs() {
+  local environ pid exe program
+  for environ in $(grep -lxzF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${environ#/proc/}; pid=${pid%/environ}
+    (( pid != keeper_pid )) || continue
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    case ${exe##*/} in wine|wine64|wine-preloader|wine64-preloader) ;; *) continue ;; esac
+    program=""
+    IFS= read -r -d '' program 2>/dev/null < "/proc/$pid/cmdline" || [[ -n $program ]] || continue
+    program=${program##*[\\/]}
+    case $wine_helpers in *" ${program,,} "*) continue ;; esac
+    echo "$pid $program"
+  done
+}
 
 lock_state
 printf '%s\n' "$DISPLAY" > "$display_file"
 flock -u "$state_lock"
 status=0
 without_locks "$@" || status=$?
-# The session ends when the commands that joined it have ended; from then on none joins.
-while lock_state && ! flock -n "$joined_lock"; do
+# The session ends when the commands that joined it have ended, with --wait-all when the Windows
+# programs in it have ended too; from then on none joins.
+waited=""
+while lock_state; do
+  if flock -n "$joined_lock"; then
+    $wait_all || break
+    programs=$(session_programs)
+    [[ -n $programs ]] || break
+    flock -u "$joined_lock"
+    if [[ $programs != "$waited" ]]; then
+      echo "wine-session: the session ends when these Windows programs have ended:" $programs >&2
+      waited=$programs
+    fi
+  fi
   flock -u "$state_lock"
   without_locks sleep 0.5
 done

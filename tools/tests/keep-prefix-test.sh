@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # wine-session.sh --keep-prefix: what a program saves in the prefix is there at the next such
-# session, a second session at once is refused, what a session leaves running does not hold the
-# prefix, and a session without the flag starts afresh. With --join a second session runs its
-# command in the first (its prefix and display, the one given with --display too), and the
-# first lasts while a joined command runs, taking further joiners after its own command ended.
+# session, under a Chinese name as Wine made it, a second session at once is refused, what a
+# session leaves running does not hold the prefix, and a session without the flag starts afresh.
+# With --join a second session runs its command in the first (its prefix and display, the one
+# given with --display too), and the first lasts while a joined command runs, taking further
+# joiners after its own command ended. With --wait-all it lasts while a Windows program that its
+# command started runs. A session keeps one desktop, which holds no program's output.
 #   keep-prefix-test.sh RUN_DIR
 set -euo pipefail
 session=$(cd "$(dirname "$0")/.." && pwd)/wine-session.sh
-run_dir=$1
-rm -rf "$run_dir" "$run_dir-other"
+run_dir=$(realpath -m "$1")
+rm -rf "$run_dir" "$run_dir-other" "$run_dir.stderr"
 fail() { echo "$*" >&2; rm -f "$run_dir/holding" "$run_dir/joined" "$run_dir-other/holding"; exit 1; }
 # wait_for FILE: a session's command shows it started by making FILE.
 wait_for() {
@@ -20,11 +22,49 @@ wait_for() {
 hold='echo "$WINEPREFIX $DISPLAY" > "$1.env"; touch "$1"; while [[ -e $1 ]]; do sleep 0.1; done
       touch "$1.done"'
 
-"$session" --keep-prefix "$run_dir" wine cmd /c 'echo saved> C:\kept.txt'
+# A user's folder as a Chinese Windows names it; the wrappers run Wine in this locale.
+user_wine() { env LC_ALL=zh_CN.UTF-8 wine "$@"; }
+export -f user_wine
+"$session" --keep-prefix "$run_dir" bash -c 'user_wine cmd /c "mkdir C:\用户\张三 && echo saved> C:\用户\张三\设置.txt"'
+[[ -f $run_dir/wineprefix/drive_c/用户/张三/设置.txt ]] ||
+  fail "Wine did not make C:\用户\张三\设置.txt under that name (made: $(ls -m "$run_dir/wineprefix/drive_c"));" \
+       "is the locale zh_CN.UTF-8 there (tools/setup-system.sh makes it)?"
 # A program left running by a session keeps no lock: the next session starts at once.
 "$session" --keep-prefix "$run_dir" bash -c 'sleep 10 >/dev/null 2>&1 &'
-kept=$("$session" --keep-prefix "$run_dir" wine cmd /c 'type C:\kept.txt' | tr -d '\r')
+kept=$("$session" --keep-prefix "$run_dir" bash -c 'user_wine cmd /c "type C:\用户\张三\设置.txt"' | tr -d '\r')
 [[ $kept == saved ]] || fail "the kept prefix lost the saved file (read: '$kept')"
+
+# Two programs one after the other, each with its output to a pipe: the desktop the session
+# started before them is the one after them, and once a program has ended no Windows process
+# holds its pipe (a desktop started again by the second would, until it ends in turn). Between
+# them a desktop left without programs is given the second Wine takes to end it.
+desktop_check='
+  desktop() {
+    local p
+    for p in $(pgrep -f "^C:.windows.system32.explorer.exe /desktop"); do
+      grep -qxzF "WINEPREFIX=$WINEPREFIX" /proc/$p/environ 2>/dev/null && echo $p
+    done
+  }
+  first=$(desktop)
+  [[ -n $first ]] || { echo "no desktop when the command started" >&2; exit 1; }
+  for n in 1 2; do
+    rm -f "$1"; mkfifo "$1"
+    cat "$1" >/dev/null &
+    reader=$!
+    user_wine "$WINEPREFIX/drive_c/windows/system32/rundll32.exe" user32.dll,GetDesktopWindow >"$1" 2>&1
+    for fd in $(find /proc/[0-9]*/fd -lname "$1" 2>/dev/null | grep -v "^/proc/$reader/"); do
+      holder=${fd#/proc/}; holder=${holder%%/*}
+      [[ $(readlink /proc/$holder/exe) == */wineserver* ]] ||
+        { echo "after program $n, $(tr "\0" " " </proc/$holder/cmdline) holds its output" >&2; exit 1; }
+    done
+    wait $reader
+    for _ in $(seq 30); do [[ $(desktop) == "$first" ]] || break; sleep 0.1; done
+  done
+  [[ $(desktop) == "$first" ]] ||
+    { echo "the desktop $first was replaced by \"$(desktop)\" while programs came and went" >&2; exit 1; }
+'
+"$session" "$run_dir-other" bash -c "$desktop_check" _ "$run_dir-other/pipe" ||
+  fail "the session's desktop did not stay one for the session (above)"
 
 holding=$run_dir/holding
 "$session" --keep-prefix "$run_dir" bash -c "$hold" _ "$holding" &
@@ -64,6 +104,23 @@ wait "$other_holder"
 wait "$joiner"
 wait "$holder"
 
+# A program started by the session's command keeps the session while it runs, after the
+# command ended; the session says it waits for it and takes joiners meanwhile.
+"$session" --keep-prefix --wait-all "$run_dir" env LC_ALL=zh_CN.UTF-8 wine cmd /c start notepad \
+  2>"$run_dir.stderr" &
+starter=$!
+for _ in $(seq 1200); do
+  grep -q 'ends when .* notepad\.exe' "$run_dir.stderr" || ! kill -0 "$starter" 2>/dev/null && break
+  sleep 0.1
+done
+kill -0 "$starter" 2>/dev/null || fail "the session ended while the notepad its command started ran"
+grep -q 'ends when .* notepad\.exe' "$run_dir.stderr" || fail "the session did not say within 2 minutes what it waits for"
+ended=$("$session" --keep-prefix --join "$run_dir" bash -c 'user_wine taskkill /f /im notepad.exe >/dev/null && echo ended') ||
+  fail "the notepad that kept the session was not there to end"
+wait "$starter" || fail "the session that waited for notepad failed"
+[[ $ended == ended ]] || fail "a joiner ran '$ended'"
+
 "$session" "$run_dir" true
-[[ ! -e $run_dir/wineprefix/drive_c/kept.txt ]] || fail "a fresh session kept the old prefix"
-echo "kept prefix: saved file kept, second session refused or joined, fresh session starts afresh"
+[[ ! -e $run_dir/wineprefix/drive_c/用户 ]] || fail "a fresh session kept the old prefix"
+echo "kept prefix: saved file kept under its Chinese name, second session refused or joined, one desktop,"\
+     "a started program waited for, fresh session starts afresh"
