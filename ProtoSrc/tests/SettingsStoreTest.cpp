@@ -22,6 +22,7 @@
 #include "FileSystemApi.h"
 #include "StoreLog.h"
 #include "TempFolder.h"
+#include "UnixProgram.h"
 
 using namespace ORVANE::Config;
 
@@ -71,29 +72,16 @@ size_t FilesIn(const std::wstring& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-// Runs a Unix program from the Wine side, as the tests click with xdotool, until `done` holds.
-// Wine's start now and then fails to launch the Unix program, and on a loaded machine its
-// effect may show only after start returns: run it again while the effect is missing, up to
-// 60 s in all. It runs at least once.
-bool RunUnixUntil(const std::wstring& command, const std::function<bool()>& done) {
-  const ULONGLONG end = GetTickCount64() + 60000;
-  do {
-    _wsystem((L"start /wait /unix " + command).c_str());
-    for (const ULONGLONG next = GetTickCount64() + 2000; !done() && GetTickCount64() < next;) Sleep(20);
-  } while (!done() && GetTickCount64() < end);
-  return done();
-}
-
 // A Unix symbolic link at `link` to `target`, a name in the same folder, as a program on
 // the Unix side makes it: Wine's file calls follow it unseen. Removed on the Unix side (a
 // Windows delete through Wine removes the file it leads to).
 class UnixLink {
  public:
   UnixLink(const std::wstring& link, const std::wstring& target) : path_(link), link_(UnixPathOf(link)) {
-    RunUnixUntil(L"/bin/ln -sf " + target + L" " + link_, [this] { return Exists(); });
+    RunUnixProgram(L"/bin/ln -sf " + target + L" " + link_, [this] { return Exists(); });
   }
   ~UnixLink() {
-    RunUnixUntil(L"/bin/rm -f " + link_, [this] { return !Exists(); });
+    RunUnixProgram(L"/bin/rm -f " + link_, [this] { return !Exists(); });
   }
   UnixLink(const UnixLink&) = delete;
   UnixLink& operator=(const UnixLink&) = delete;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "UnixProgram.h"
+
 constexpr int kShadow = 14;  // the skinned window's shadow around its 430 x 255 content
 
 // Points of the settings window's content (see controls.xml).
@@ -74,11 +76,7 @@ inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWO
 inline void Click(HWND window, POINT point) {
   RECT rect;
   GetWindowRect(window, &rect);
-  const std::wstring command = L"start /wait /unix /usr/bin/xdotool mousemove --sync " +
-                               std::to_wstring(rect.left + point.x) + L" " + std::to_wstring(rect.top + point.y) +
-                               L" click 1";
-  // Wine's start now and then fails to launch the Unix program: try again.
-  for (int attempt = 0; attempt < 3 && _wsystem(command.c_str()) != 0; ++attempt) Sleep(200);
+  XClickAt(POINT{rect.left + point.x, rect.top + point.y});
   Sleep(300);
 }
 

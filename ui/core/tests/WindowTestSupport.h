@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "UnixProgram.h"
 #include "builder/WindowBuilder.h"
 #include "layout/Box.h"
 #include "text/Utf8.h"
@@ -160,20 +161,10 @@ inline bool OneWindowFamily(HWND a, HWND b) {
   return root_b && (IsOrOwns(root_a, root_b) || IsOrOwns(root_b, root_a));
 }
 
-// Runs xdotool on the X display; Wine waits for it.
-inline bool RunXdotool(const std::string& arguments) {
-  const std::string command = "start /unix /usr/bin/xdotool " + arguments;
-  return _wsystem(std::wstring(command.begin(), command.end()).c_str()) == 0;
-}
-
-// xdotool's words for the real pointer to a screen point.
-inline std::string PointerTo(POINT screen) {
-  return "mousemove --sync " + std::to_string(screen.x) + " " + std::to_string(screen.y);
-}
-
 // Moves the real pointer to a client point of `hwnd` and clicks (xdotool on the X display).
 // The click lands on whatever window is on top there: one that is not `hwnd` or a window of its
-// own fails the test at once, as another test's window does when the test is not ALONE.
+// own fails the test at once, as another test's window does when the test is not ALONE. What
+// the click does is the test's to wait for.
 inline bool XClick(HWND hwnd, POINT client, int button = 1) {
   ClientToScreen(hwnd, &client);
   const HWND hit = WindowFromPoint(client);
@@ -183,13 +174,13 @@ inline bool XClick(HWND hwnd, POINT client, int button = 1) {
                   << " or a window of its own: another window covers it (register the test ALONE)";
     return false;
   }
-  return RunXdotool(PointerTo(client) + " click " + std::to_string(button));
+  return XClickAt(client, button);
 }
 
-// Moves the real pointer to a client point of `hwnd`, without a click.
+// Moves the real pointer to a client point of `hwnd`, without a click; true once it is there.
 inline bool XMove(HWND hwnd, POINT client) {
   ClientToScreen(hwnd, &client);
-  return RunXdotool(PointerTo(client));
+  return XMoveTo(client);
 }
 
 }  // namespace ui
