@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BuilderTestSupport.h"
+#include "ThreadTime.h"
 #include "WindowTestSupport.h"
 #include "system/SkinLog.h"
 #include "widgets/Option.h"
@@ -22,16 +23,6 @@ namespace ui {
 namespace {
 
 class HostileClassSkins : public FrameworkStarted {};
-
-// Processor time of the calling thread, user and kernel, in ms.
-ULONGLONG ThreadCpuMs() {
-  FILETIME created, exited, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
-  const auto ticks = [](const FILETIME& t) {
-    return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  return (ticks(kernel) + ticks(user)) / 10000;
-}
 
 TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
   struct Case {
