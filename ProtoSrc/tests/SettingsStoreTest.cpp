@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <google/protobuf/text_format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
@@ -23,6 +24,7 @@
 #include "StoreLog.h"
 #include "TempFolder.h"
 #include "UnixProgram.h"
+#include "UserProfile.h"
 
 using namespace ORVANE::Config;
 
@@ -77,7 +79,7 @@ size_t FilesIn(const std::wstring& folder) {
 // Windows delete through Wine removes the file it leads to).
 class UnixLink {
  public:
-  UnixLink(const std::wstring& link, const std::wstring& target) : path_(link), link_(UnixPathOf(link)) {
+  UnixLink(const std::wstring& link, const std::wstring& target) : path_(link), link_(LinkPathOf(link)) {
     RunUnixProgram(L"/bin/ln -sf " + target + L" " + link_, [this] { return Exists(); });
   }
   ~UnixLink() {
@@ -88,16 +90,11 @@ class UnixLink {
 
  private:
   // The folder's Unix path (it exists) and the link's name.
-  static std::wstring UnixPathOf(const std::wstring& path) {
-    using UnixFileName = char*(CDECL*)(const wchar_t*);
-    const auto unix_file_name = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  static std::wstring LinkPathOf(const std::wstring& path) {
     const size_t slash = path.rfind(L'\\');
-    char* folder = unix_file_name ? unix_file_name(path.substr(0, slash).c_str()) : nullptr;
-    if (!folder) return path;
-    const std::string narrow(folder);
-    HeapFree(GetProcessHeap(), 0, folder);
-    return std::wstring(narrow.begin(), narrow.end()) + L"/" + path.substr(slash + 1);  // ASCII test paths
+    const std::string folder = ::UnixPathOf(path.substr(0, slash));
+    if (folder.empty()) return path;
+    return std::wstring(folder.begin(), folder.end()) + L"/" + path.substr(slash + 1);  // ASCII test paths
   }
   // Wine follows the link: it shows while the file it leads to exists.
   bool Exists() const { return GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -163,6 +160,39 @@ TEST(AppDataFolder, IsTheRoamingFolderPlusTavriKelvane) {
   wchar_t roaming[MAX_PATH];
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, roaming), S_OK);
   EXPECT_EQ(GetAppDataFolder(), std::wstring(roaming) + L"\\Tavri\\Kelvane");
+}
+
+// Users whose names are in Chinese letters, as 张三 has C:\Users\张三\AppData\Roaming: the
+// settings folder lies under it, the settings and statistics saved there load back, and the
+// files bear the name on the Unix side too, in UTF-8.
+TEST(AppDataFolder, SettingsLiveUnderAUserFolderWithChineseLetters) {
+  for (const std::wstring user : {L"张三", L"欧阳 明月"}) {
+    SCOPED_TRACE(Utf8Of(user));
+    const ScopedUserProfile profile(L"C:\\users\\" + user);
+    const std::wstring folder = GetAppDataFolder();
+    ASSERT_EQ(folder, profile.roaming() + L"\\Tavri\\Kelvane");
+    ASSERT_TRUE(CreateFolderPath(folder));
+    ConfigPb config = Defaults();
+    config.mutable_sr_config()->set_b_append_enter(true);
+    ASSERT_TRUE(SaveProtoText(folder + L"\\imecfg.prototxt", config));
+    DataCenterPb statistics;
+    statistics.mutable_word_statistics()->set_total(12);
+    ASSERT_TRUE(SaveProtoFile(folder + L"\\DataCenter.prototxt", statistics));
+
+    ConfigPb loaded;
+    ASSERT_TRUE(LoadProtoFile(folder + L"\\imecfg.prototxt", &loaded, kProtoFileText));
+    EXPECT_EQ(loaded.SerializeAsString(), config.SerializeAsString());
+    DataCenterPb loaded_statistics;
+    ASSERT_TRUE(LoadProtoFile(folder + L"\\DataCenter.prototxt", &loaded_statistics, kProtoFileBinary));
+    EXPECT_EQ(loaded_statistics.SerializeAsString(), statistics.SerializeAsString());
+    EXPECT_EQ(FilesIn(folder), 2u);
+
+    const std::string unix_folder =
+        UnixPathOf(L"C:\\users") + "/" + Utf8Of(user) + "/AppData/Roaming/Tavri/Kelvane/";
+    EXPECT_THAT(UnixFilesNamed(L"C:\\users", "imecfg.prototxt"), testing::Contains(unix_folder + "imecfg.prototxt"));
+    EXPECT_THAT(UnixFilesNamed(L"C:\\users", "DataCenter.prototxt"),
+                testing::Contains(unix_folder + "DataCenter.prototxt"));
+  }
 }
 
 TEST(CreateFolderPath, MakesEveryMissingFolder) {

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "FileBytes.h"
 
 // Starts the program of the Unix path with its arguments; true when start reports it started.
 // start itself is given at most 30 s.
@@ -75,4 +78,42 @@ inline bool XClickAt(POINT screen, int button = 1) {
   return XMoveTo(POINT{screen.x + 1, screen.y}) &&
          RunXdotool(XdotoolMove(screen) + " click " + std::to_string(button),
                     [screen] { return PointerAt(screen); });
+}
+
+// The Unix path Wine gives a Windows path (bytes in the Unix locale's encoding); empty where
+// Wine does not answer.
+inline std::string UnixPathOf(const std::wstring& path) {
+  using UnixFileName = char*(CDECL*)(const wchar_t*);
+  const auto unix_file_name = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = unix_file_name ? unix_file_name(path.c_str()) : nullptr;
+  if (!name) return std::string();
+  const std::string bytes(name);
+  HeapFree(GetProcessHeap(), 0, name);
+  return bytes;
+}
+
+// The files called `name` under `folder`, as the Unix side lists them: their Unix paths, byte
+// for byte as on disk (find(1), given only ASCII words). `folder` and the temporary folder
+// have ASCII names.
+inline std::vector<std::string> UnixFilesNamed(const std::wstring& folder, const std::string& name) {
+  const std::string root = UnixPathOf(folder);
+  wchar_t temp[MAX_PATH], list[MAX_PATH];
+  if (root.empty() || !GetTempPathW(MAX_PATH, temp) || !GetTempFileNameW(temp, L"fnd", 0, list)) return {};
+  DeleteFileW(list);
+  const auto wide = [](const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); };
+  // Depth first: the folder itself comes last, when the list is complete.
+  const std::wstring command = L"/usr/bin/find " + wide(root) + L" -depth ( -name " + wide(name) + L" -o -path " +
+                               wide(root) + L" ) -fprint " + wide(UnixPathOf(list));
+  std::string found;
+  RunUnixProgram(command, [&] {
+    found = ReadBytes(list);
+    return found.size() > root.size() && found.compare(found.size() - root.size() - 1, std::string::npos,
+                                                       root + "\n") == 0;
+  });
+  DeleteFileW(list);
+  std::vector<std::string> paths;
+  for (size_t at = 0, end; (end = found.find('\n', at)) != std::string::npos; at = end + 1)
+    if (found.compare(at, end - at, root) != 0) paths.push_back(found.substr(at, end - at));
+  return paths;
 }
