@@ -372,7 +372,7 @@ TEST_F(Dispatch, RealClickThroughTheXServer) {
   SetForegroundWindow(hwnd);
   PumpFor(200);
   if (!XClick(hwnd, POINT{75, 20})) GTEST_SKIP() << "xdotool not available";
-  EXPECT_TRUE(PumpUntil([&] { return controls[1]->activations == 1; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return controls[1]->activations == 1; }));
 }
 
 TEST(WindowNames, DeletingAControlErasesOnlyItsOwnEntries) {

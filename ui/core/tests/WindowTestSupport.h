@@ -22,8 +22,9 @@
 
 namespace ui {
 
-// Runs the thread's messages until `done` or `ms` milliseconds pass; returns `done()`.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
+// Runs the thread's messages until `done` or `ms` milliseconds pass; returns `done()`. The
+// default only ends a wait for an event that never comes: a loaded machine may take seconds.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 60000) {
   const DWORD start = GetTickCount();
   while (!done()) {
     if (GetTickCount() - start > ms) return false;
