@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ inline HWND FindProcessWindow(DWORD process, const wchar_t* window_class) {
 
 // A loaded test machine has been seen to take over 20 s to show a just-started program's window.
 constexpr DWORD kProcessWait = 60000;
+
+// True once `done` holds; false when it does not within kProcessWait.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  for (const ULONGLONG end = GetTickCount64() + kProcessWait; !done(); Sleep(50))
+    if (GetTickCount64() > end) return false;
+  return true;
+}
 
 inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWORD ms = kProcessWait) {
   for (DWORD waited = 0; waited < ms; waited += 50) {

@@ -27,13 +27,14 @@ namespace ui {
 inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 60000) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > ms) return false;
+    // The messages are run at least once, however long the thread waited for a processor.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    if (GetTickCount() - start > ms) return done();
   }
   return true;
 }
