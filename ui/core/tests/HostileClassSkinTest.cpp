@@ -22,7 +22,17 @@
 namespace ui {
 namespace {
 
-class HostileClassSkins : public FrameworkStarted {};
+// The real pointer is put in the screen's top right corner, away from the windows of this and
+// the other tests: only the cases' own mouse messages apply their events. Left over a case's
+// window, it enters the window again whenever a window of a test running beside this one
+// comes and goes over it, and the events are applied once more.
+class HostileClassSkins : public FrameworkStarted {
+ protected:
+  void SetUp() override {
+    FrameworkStarted::SetUp();
+    ASSERT_TRUE(SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, 0));
+  }
+};
 
 TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
   struct Case {
