@@ -80,12 +80,25 @@ inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWO
   return nullptr;
 }
 
-// A real click at a point of the window (xdotool on the X display).
-inline void Click(HWND window, POINT point) {
+// A real click at a point of the window (xdotool on the X display). With `done`, the click's
+// effect: a click on a window still settling is lost now and then on a loaded machine, so the
+// click is made again while the effect is missing 5 s after it, up to kProcessWait in all;
+// true once the effect holds.
+inline bool Click(HWND window, POINT point, const std::function<bool()>& done = nullptr) {
   RECT rect;
   GetWindowRect(window, &rect);
-  XClickAt(POINT{rect.left + point.x, rect.top + point.y});
-  Sleep(300);
+  const POINT screen{rect.left + point.x, rect.top + point.y};
+  if (!done) {
+    const bool clicked = XClickAt(screen);
+    Sleep(300);
+    return clicked;
+  }
+  for (const ULONGLONG end = GetTickCount64() + kProcessWait; GetTickCount64() < end;) {
+    XClickAt(screen);
+    for (const ULONGLONG next = GetTickCount64() + 5000; GetTickCount64() < next; Sleep(50))
+      if (done()) return true;
+  }
+  return done();
 }
 
 inline POINT Content(POINT point) { return POINT{point.x + kShadow, point.y + kShadow}; }

@@ -80,8 +80,7 @@ TEST_F(DoravelProcess, CancelAndCloseEndWithoutWriting) {
     Program doravel(DoravelExe());
     HWND window = doravel.Window(L"UIMainFrame");
     ASSERT_NE(window, nullptr);
-    Click(window, Content(button));
-    ASSERT_TRUE(doravel.Exited()) << button.x;
+    ASSERT_TRUE(Click(window, Content(button), [&] { return doravel.Exited(0); })) << button.x;
     EXPECT_EQ(doravel.ExitCode(), 0u);
     EXPECT_FALSE(SettingsFileExists());
   }
@@ -97,8 +96,7 @@ void ExpectSaveFailureBox(const std::wstring& caption, const std::wstring& text)
   EXPECT_EQ(seen.caption, caption);
   EXPECT_EQ(seen.text, text);
   EXPECT_FALSE(doravel.Exited(500)) << "the window stays after a failed save";
-  Click(window, Content(kBtnCancel));
-  ASSERT_TRUE(doravel.Exited());
+  ASSERT_TRUE(Click(window, Content(kBtnCancel), [&] { return doravel.Exited(0); }));
   EXPECT_EQ(doravel.ExitCode(), 0u);
 }
 
@@ -148,8 +146,7 @@ TEST_F(DoravelProcess, AnUnreadableSettingsFileIsToldAndKeptWhenSaved) {
     HWND window = doravel.Window(L"UIMainFrame");
     ASSERT_NE(window, nullptr);
     CloseNotice(doravel, window);
-    Click(window, Content(kBtnCancel));
-    ASSERT_TRUE(doravel.Exited());
+    ASSERT_TRUE(Click(window, Content(kBtnCancel), [&] { return doravel.Exited(0); }));
     EXPECT_EQ(ReadBytes(SettingsPath()), unreadable);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppDataFolder()), {}), 2);
   }
@@ -215,8 +212,7 @@ TEST_F(DoravelProcess, ASkinThatFailsEndsTheProcessAfterItsBox) {
   Program next(DoravelExe());
   HWND window = next.Window(L"UIMainFrame");
   ASSERT_NE(window, nullptr);
-  Click(window, Content(kBtnCancel));
-  EXPECT_TRUE(next.Exited());
+  EXPECT_TRUE(Click(window, Content(kBtnCancel), [&] { return next.Exited(0); }));
 }
 
 }  // namespace
