@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <google/protobuf/text_format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "AtomicFile.h"
@@ -22,6 +23,8 @@
 #include "FileSystemApi.h"
 #include "StoreLog.h"
 #include "TempFolder.h"
+#include "UnixProgram.h"
+#include "UserProfile.h"
 
 using namespace ORVANE::Config;
 
@@ -71,45 +74,27 @@ size_t FilesIn(const std::wstring& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-// Runs a Unix program from the Wine side, as the tests click with xdotool, until `done` holds.
-// Wine's start now and then fails to launch the Unix program, and on a loaded machine its
-// effect may show only after start returns: run it again while the effect is missing, up to
-// 60 s in all. It runs at least once.
-bool RunUnixUntil(const std::wstring& command, const std::function<bool()>& done) {
-  const ULONGLONG end = GetTickCount64() + 60000;
-  do {
-    _wsystem((L"start /wait /unix " + command).c_str());
-    for (const ULONGLONG next = GetTickCount64() + 2000; !done() && GetTickCount64() < next;) Sleep(20);
-  } while (!done() && GetTickCount64() < end);
-  return done();
-}
-
 // A Unix symbolic link at `link` to `target`, a name in the same folder, as a program on
 // the Unix side makes it: Wine's file calls follow it unseen. Removed on the Unix side (a
 // Windows delete through Wine removes the file it leads to).
 class UnixLink {
  public:
-  UnixLink(const std::wstring& link, const std::wstring& target) : path_(link), link_(UnixPathOf(link)) {
-    RunUnixUntil(L"/bin/ln -sf " + target + L" " + link_, [this] { return Exists(); });
+  UnixLink(const std::wstring& link, const std::wstring& target) : path_(link), link_(LinkPathOf(link)) {
+    RunUnixProgram(L"/bin/ln -sf " + target + L" " + link_, [this] { return Exists(); });
   }
   ~UnixLink() {
-    RunUnixUntil(L"/bin/rm -f " + link_, [this] { return !Exists(); });
+    RunUnixProgram(L"/bin/rm -f " + link_, [this] { return !Exists(); });
   }
   UnixLink(const UnixLink&) = delete;
   UnixLink& operator=(const UnixLink&) = delete;
 
  private:
   // The folder's Unix path (it exists) and the link's name.
-  static std::wstring UnixPathOf(const std::wstring& path) {
-    using UnixFileName = char*(CDECL*)(const wchar_t*);
-    const auto unix_file_name = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  static std::wstring LinkPathOf(const std::wstring& path) {
     const size_t slash = path.rfind(L'\\');
-    char* folder = unix_file_name ? unix_file_name(path.substr(0, slash).c_str()) : nullptr;
-    if (!folder) return path;
-    const std::string narrow(folder);
-    HeapFree(GetProcessHeap(), 0, folder);
-    return std::wstring(narrow.begin(), narrow.end()) + L"/" + path.substr(slash + 1);  // ASCII test paths
+    const std::string folder = ::UnixPathOf(path.substr(0, slash));
+    if (folder.empty()) return path;
+    return std::wstring(folder.begin(), folder.end()) + L"/" + path.substr(slash + 1);  // ASCII test paths
   }
   // Wine follows the link: it shows while the file it leads to exists.
   bool Exists() const { return GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -175,6 +160,39 @@ TEST(AppDataFolder, IsTheRoamingFolderPlusTavriKelvane) {
   wchar_t roaming[MAX_PATH];
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, roaming), S_OK);
   EXPECT_EQ(GetAppDataFolder(), std::wstring(roaming) + L"\\Tavri\\Kelvane");
+}
+
+// Users whose names are in Chinese letters, as 张三 has C:\Users\张三\AppData\Roaming: the
+// settings folder lies under it, the settings and statistics saved there load back, and the
+// files bear the name on the Unix side too, in UTF-8.
+TEST(AppDataFolder, SettingsLiveUnderAUserFolderWithChineseLetters) {
+  for (const std::wstring user : {L"张三", L"欧阳 明月"}) {
+    SCOPED_TRACE(Utf8Of(user));
+    const ScopedUserProfile profile(L"C:\\users\\" + user);
+    const std::wstring folder = GetAppDataFolder();
+    ASSERT_EQ(folder, profile.roaming() + L"\\Tavri\\Kelvane");
+    ASSERT_TRUE(CreateFolderPath(folder));
+    ConfigPb config = Defaults();
+    config.mutable_sr_config()->set_b_append_enter(true);
+    ASSERT_TRUE(SaveProtoText(folder + L"\\imecfg.prototxt", config));
+    DataCenterPb statistics;
+    statistics.mutable_word_statistics()->set_total(12);
+    ASSERT_TRUE(SaveProtoFile(folder + L"\\DataCenter.prototxt", statistics));
+
+    ConfigPb loaded;
+    ASSERT_TRUE(LoadProtoFile(folder + L"\\imecfg.prototxt", &loaded, kProtoFileText));
+    EXPECT_EQ(loaded.SerializeAsString(), config.SerializeAsString());
+    DataCenterPb loaded_statistics;
+    ASSERT_TRUE(LoadProtoFile(folder + L"\\DataCenter.prototxt", &loaded_statistics, kProtoFileBinary));
+    EXPECT_EQ(loaded_statistics.SerializeAsString(), statistics.SerializeAsString());
+    EXPECT_EQ(FilesIn(folder), 2u);
+
+    const std::string unix_folder =
+        UnixPathOf(L"C:\\users") + "/" + Utf8Of(user) + "/AppData/Roaming/Tavri/Kelvane/";
+    EXPECT_THAT(UnixFilesNamed(L"C:\\users", "imecfg.prototxt"), testing::Contains(unix_folder + "imecfg.prototxt"));
+    EXPECT_THAT(UnixFilesNamed(L"C:\\users", "DataCenter.prototxt"),
+                testing::Contains(unix_folder + "DataCenter.prototxt"));
+  }
 }
 
 TEST(CreateFolderPath, MakesEveryMissingFolder) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ void Pump(DWORD ms) {
   }
 }
 
+// Runs the thread's messages until `done`; false when it does not come in 30 s (a loaded
+// machine takes its time).
+bool PumpUntil(const std::function<bool()>& done) {
+  for (const DWORD start = GetTickCount(); !done(); Pump(20))
+    if (GetTickCount() - start > 30000) return false;
+  return true;
+}
+
 template <typename T>
 T* Named(ui::Window* window, const wchar_t* name) {
   return dynamic_cast<T*>(window->FindControlByName(name));
@@ -55,20 +64,19 @@ TEST_F(SettingsWindow, PaintsItsSkinAndFillsItsLists) {
   auto* form = new ControlForm;
   ASSERT_NE(form->Create(nullptr, kSettingsWindowName, 0x96C80000, WS_EX_WINDOWEDGE, true, RECT{}), nullptr);
   form->ShowWindow(true, true);
-  Pump(500);
+  // The content's background ("darkcolor") in the window's surface, inside the shadow, once painted.
+  const auto pixel = [form](int x, int y) { return GetPixel(form->GetRenderContext()->GetDC(), x, y); };
+  EXPECT_TRUE(PumpUntil([&] { return pixel(14 + 5, 14 + 100) == RGB(0x2b, 0x2e, 0x33); }));
   auto* languages = dynamic_cast<ui::Combo*>(form->FindControlByName(L"ComboInputLanguage"));
   ASSERT_NE(languages, nullptr);
   EXPECT_EQ(languages->GetCount(), 2);
   EXPECT_EQ(languages->GetText(), L"简体中文");
-  // The content's background ("darkcolor") in the window's surface, inside the shadow.
-  const COLORREF pixel = GetPixel(form->GetRenderContext()->GetDC(), 14 + 5, 14 + 100);
-  EXPECT_EQ(pixel, RGB(0x2b, 0x2e, 0x33));
   // The skin's images come from the archive, named from the window's folder.
   EXPECT_EQ(form->GetResourcePath(), L"resources\\themes\\default\\controls\\");
   EXPECT_NE(ui::GlobalManager::GetImage(form->GetResourcePath() + L"../public/button/close_normal.png"), nullptr);
   // The OK button's green.
   const RECT ok = form->FindControlByName(L"BtnOK")->GetPos();
-  EXPECT_EQ(GetPixel(form->GetRenderContext()->GetDC(), ok.left + 3, ok.top + 14), RGB(43, 172, 57));
+  EXPECT_EQ(pixel(ok.left + 3, ok.top + 14), RGB(43, 172, 57));
   DestroyWindow(form->GetHWND());
   Pump(100);
 }
@@ -120,6 +128,8 @@ TEST_F(SettingsWindow, TranslationThatCannotWorkIsWarnedAndUnticked) {
   target->Activate();  // the user opens the list and picks Chinese: Chinese to Chinese
   Pump(200);
   target->GetDropDownList()->SelectItem(0);
+  // The warning comes when the selection's messages have run.
+  ASSERT_TRUE(PumpUntil([&] { return !form->warnings.empty(); }));
   Pump(200);
   ASSERT_EQ(form->warnings, std::vector<std::wstring>{kTranslationToSameLanguage});
   EXPECT_FALSE(translate->IsSelected());
@@ -154,8 +164,8 @@ TEST_F(SettingsWindow, AnUnreadableSettingsFileIsToldAtEveryStartUntilSaved) {
       ASSERT_NE(form->Create(nullptr, kSettingsWindowName, 0x96C80000, WS_EX_WINDOWEDGE, true, RECT{}), nullptr);
       EXPECT_TRUE(form->warnings.empty()) << "told before the window showed";
       form->ShowWindow(true, true);
-      for (int waited = 0; waited < 3000 && form->warnings.empty(); waited += 20) Pump(20);
-      Pump(200);
+      EXPECT_TRUE(PumpUntil([&] { return !form->warnings.empty(); }));
+      Pump(200);  // no second one
       EXPECT_EQ(form->warnings, std::vector<std::wstring>{c.warning});
       EXPECT_FALSE(Named<ui::CheckBox>(form, L"OptAppendEnter")->IsSelected()) << "the defaults are shown";
       DestroyWindow(form->GetHWND());
@@ -201,7 +211,7 @@ TEST_F(SettingsWindow, TheWarningIsTheSkinnedMessageBox) {
   target->GetDropDownList()->SelectItem(0);
   // The box comes when the selection's messages have run: a loaded machine takes its time.
   HWND box = nullptr;
-  for (int waited = 0; waited < 30000 && !(box = FindWindowW(L"MsgBox", nullptr)); waited += 20) Pump(20);
+  PumpUntil([&] { return (box = FindWindowW(L"MsgBox", nullptr)) != nullptr; });
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(IsWindowEnabled(form->GetHWND())) << "the box disables its owner";
   DestroyWindow(box);

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
@@ -30,14 +29,6 @@ std::string KelvaneLogs() {
   return text;
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD ms = kProcessWait) {
-  for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (done()) return true;
-    Sleep(100);
-  }
-  return done();
-}
-
 using KelvaneReload = CleanSettingsFolder;
 
 TEST_F(KelvaneReload, OkMakesTheRunningKelvaneRestartWithTheSavedDevice) {
@@ -49,8 +40,8 @@ TEST_F(KelvaneReload, OkMakesTheRunningKelvaneRestartWithTheSavedDevice) {
   Program kelvane(base::GetCurrentModuleDirectory() + L"..\\kelvane\\windows\\Kelvane.exe");
   ASSERT_TRUE(kelvane.started());
   watchdog.Watch(kelvane.id());
-  ASSERT_TRUE(WaitFor([] { return FindWindowW(nullptr, L"Kelvane_MainWnd") != nullptr; })) << "no Kelvane window";
-  ASSERT_TRUE(WaitFor([] { return KelvaneLogs().find("Name: ") != std::string::npos; })) << "Kelvane's service did not start";
+  ASSERT_TRUE(WaitUntil([] { return FindWindowW(nullptr, L"Kelvane_MainWnd") != nullptr; })) << "no Kelvane window";
+  ASSERT_TRUE(WaitUntil([] { return KelvaneLogs().find("Name: ") != std::string::npos; })) << "Kelvane's service did not start";
   EXPECT_EQ(KelvaneLogs().find("e0d9a3b2c1f0"), std::string::npos);
 
   Program doravel(base::GetCurrentModuleDirectory() + L"Doravel.exe");
@@ -61,7 +52,7 @@ TEST_F(KelvaneReload, OkMakesTheRunningKelvaneRestartWithTheSavedDevice) {
   ASSERT_TRUE(doravel.Exited());
   EXPECT_EQ(doravel.ExitCode(), 0u);
 
-  EXPECT_TRUE(WaitFor([] { return KelvaneLogs().find("Name: e0d9a3b2c1f0") != std::string::npos; }))
+  EXPECT_TRUE(WaitUntil([] { return KelvaneLogs().find("Name: e0d9a3b2c1f0") != std::string::npos; }))
       << "Kelvane did not reload the saved device";
   EXPECT_FALSE(kelvane.Exited(0));
 }
@@ -82,11 +73,11 @@ TEST_F(KelvaneReload, KelvaneFirstLeavesTheUnreadableSettingsForDoravelToTell) {
   Program kelvane(base::GetCurrentModuleDirectory() + L"..\\kelvane\\windows\\Kelvane.exe");
   ASSERT_TRUE(kelvane.started());
   watchdog.Watch(kelvane.id());
-  ASSERT_TRUE(WaitFor([] { return KelvaneLogs().find("Use default config.") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([] { return KelvaneLogs().find("Use default config.") != std::string::npos; }));
   EXPECT_NE(KelvaneLogs().find("imecfg.prototxt: line 2, column "), std::string::npos) << KelvaneLogs();
   // The minute's save of the statistics (timer 3), asked for now.
   PostMessageW(FindWindowW(nullptr, L"Kelvane_MainWnd"), WM_TIMER, 3, 0);
-  ASSERT_TRUE(WaitFor([] { return KelvaneLogs().find("kept as ") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([] { return KelvaneLogs().find("kept as ") != std::string::npos; }));
   EXPECT_NE(KelvaneLogs().find("DataCenter.prototxt is not a valid binary message; kept as "), std::string::npos);
   EXPECT_EQ(ReadBytes(statisticsFile + L".bad"), statistics);
   EXPECT_EQ(ReadBytes(SettingsPath()), settings);

@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "UnixProgram.h"
 
 constexpr int kShadow = 14;  // the skinned window's shadow around its 430 x 255 content
 
@@ -62,6 +65,13 @@ inline HWND FindProcessWindow(DWORD process, const wchar_t* window_class) {
 // A loaded test machine has been seen to take over 20 s to show a just-started program's window.
 constexpr DWORD kProcessWait = 60000;
 
+// True once `done` holds; false when it does not within kProcessWait.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  for (const ULONGLONG end = GetTickCount64() + kProcessWait; !done(); Sleep(50))
+    if (GetTickCount64() > end) return false;
+  return true;
+}
+
 inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWORD ms = kProcessWait) {
   for (DWORD waited = 0; waited < ms; waited += 50) {
     if (HWND window = FindProcessWindow(process, window_class)) return window;
@@ -70,16 +80,25 @@ inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWO
   return nullptr;
 }
 
-// A real click at a point of the window (xdotool on the X display).
-inline void Click(HWND window, POINT point) {
+// A real click at a point of the window (xdotool on the X display). With `done`, the click's
+// effect: a click on a window still settling is lost now and then on a loaded machine, so the
+// click is made again while the effect is missing 5 s after it, up to kProcessWait in all;
+// true once the effect holds.
+inline bool Click(HWND window, POINT point, const std::function<bool()>& done = nullptr) {
   RECT rect;
   GetWindowRect(window, &rect);
-  const std::wstring command = L"start /wait /unix /usr/bin/xdotool mousemove --sync " +
-                               std::to_wstring(rect.left + point.x) + L" " + std::to_wstring(rect.top + point.y) +
-                               L" click 1";
-  // Wine's start now and then fails to launch the Unix program: try again.
-  for (int attempt = 0; attempt < 3 && _wsystem(command.c_str()) != 0; ++attempt) Sleep(200);
-  Sleep(300);
+  const POINT screen{rect.left + point.x, rect.top + point.y};
+  if (!done) {
+    const bool clicked = XClickAt(screen);
+    Sleep(300);
+    return clicked;
+  }
+  for (const ULONGLONG end = GetTickCount64() + kProcessWait; GetTickCount64() < end;) {
+    XClickAt(screen);
+    for (const ULONGLONG next = GetTickCount64() + 5000; GetTickCount64() < next; Sleep(50))
+      if (done()) return true;
+  }
+  return done();
 }
 
 inline POINT Content(POINT point) { return POINT{point.x + kShadow, point.y + kShadow}; }

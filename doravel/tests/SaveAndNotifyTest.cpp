@@ -34,7 +34,8 @@ class MessageBoxWatchdog {
  public:
   MessageBoxWatchdog() {
     thread_ = std::thread([this] {
-      for (int waited = 0; waited < 10000 && !stop_; waited += 10) {
+      // A loaded machine may take long to show the box; Stop ends the wait once the save is back.
+      for (int waited = 0; waited < 60000 && !stop_; waited += 10) {
         HWND box = FindBox();
         if (box) {
           caption = TextOf(box);

@@ -1,20 +1,24 @@
-// The settings file in the real application data folder: load with defaults, save whole,
-// and the two failures the window reports.
+// The settings file in the real application data folder: load with defaults, save whole (also
+// under a user folder with Chinese letters), and the two failures the window reports.
 #include "settings/SettingsFile.h"
 
 #include <windows.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <google/protobuf/text_format.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "AtomicFile.h"
 #include "FileBytes.h"
 #include "SettingsFolderFixture.h"
 #include "SettingsStore.h"
+#include "UnixProgram.h"
+#include "UserProfile.h"
 
 using ORVANE::Config::ConfigPb;
 
@@ -62,23 +66,37 @@ TEST_F(CleanSettingsFolder, LoadFallsBackToTheDefaults) {
   EXPECT_EQ(unopened.SerializeAsString(), Defaults().SerializeAsString());
 }
 
+// For this prefix's user, and for users whose folders have Chinese letters in their names (as
+// 张三 has C:\Users\张三\AppData\Roaming), where the file bears the name on the Unix side
+// too, in UTF-8.
 TEST_F(CleanSettingsFolder, SaveCreatesTheFolderAndWritesTheWholeText) {
-  ConfigPb config = Defaults();
-  config.mutable_sr_config()->set_language_key("en_us");
-  const SaveResult result = SaveSettings(config);
-  ASSERT_EQ(result.outcome, SaveOutcome::kSaved);
-  EXPECT_EQ(result.folder, GetAppDataFolder());
-  EXPECT_EQ(result.path, SettingsPath());
+  for (const std::wstring user : {L"", L"张三", L"欧阳 明月"}) {
+    SCOPED_TRACE(Utf8Of(user));
+    std::optional<ScopedUserProfile> profile;
+    if (!user.empty()) profile.emplace(L"C:\\users\\" + user);
+    ConfigPb config = Defaults();
+    config.mutable_sr_config()->set_language_key("en_us");
+    const SaveResult result = SaveSettings(config);
+    ASSERT_EQ(result.outcome, SaveOutcome::kSaved);
+    EXPECT_EQ(result.folder, GetAppDataFolder());
+    EXPECT_EQ(result.path, SettingsPath());
+    if (profile) {
+      EXPECT_EQ(result.path, profile->roaming() + L"\\Tavri\\Kelvane\\imecfg.prototxt");
+      EXPECT_THAT(UnixFilesNamed(L"C:\\users", "imecfg.prototxt"),
+                  testing::Contains(UnixPathOf(L"C:\\users") + "/" + Utf8Of(user) +
+                                    "/AppData/Roaming/Tavri/Kelvane/imecfg.prototxt"));
+    }
 
-  std::string expected;
-  google::protobuf::TextFormat::PrintToString(config, &expected);
-  std::string crlf;
-  for (char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(ReadBytes(SettingsPath()), crlf);
+    std::string expected;
+    google::protobuf::TextFormat::PrintToString(config, &expected);
+    std::string crlf;
+    for (char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(ReadBytes(SettingsPath()), crlf);
 
-  ConfigPb loaded;
-  LoadSettings(&loaded);
-  EXPECT_EQ(loaded.sr_config().language_key(), "en_us");
+    ConfigPb loaded;
+    LoadSettings(&loaded);
+    EXPECT_EQ(loaded.sr_config().language_key(), "en_us");
+  }
 }
 
 TEST_F(CleanSettingsFolder, FailuresAreReportedAndLeaveNothingHalfWritten) {

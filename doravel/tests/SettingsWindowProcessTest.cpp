@@ -42,7 +42,11 @@ TEST_F(DoravelProcess, ChoosingTheBleDeviceAndTranslationSavesNotifiesKelvaneAnd
   ASSERT_TRUE(doravel.started());
   HWND window = doravel.Window(L"UIMainFrame");
   ASSERT_NE(window, nullptr) << "the settings window never showed";
-  Sleep(500);
+  const RECT field = kEditEnvNoise;
+  const RECT inside{kShadow + field.left + 1, kShadow + field.top + 1, kShadow + field.right - 1,
+                    kShadow + field.bottom - 1};
+  const auto digit = [&] { return StrokesIn(window, inside, Content(POINT{field.right - 3, field.bottom - 3})); };
+  EXPECT_TRUE(WaitUntil([&] { return digit().count > 5; })) << "the window is not painted";
 
   {  // The window as the user sees it, for the README.
     Gdiplus::GdiplusStartupInput input;
@@ -54,12 +58,9 @@ TEST_F(DoravelProcess, ChoosingTheBleDeviceAndTranslationSavesNotifiesKelvaneAnd
     Gdiplus::GdiplusShutdown(token);
   }
   {  // The noise field's "0" shows in the middle of the field, clear of its border.
-    const RECT field = kEditEnvNoise;
-    const RECT inside{kShadow + field.left + 1, kShadow + field.top + 1, kShadow + field.right - 1,
-                      kShadow + field.bottom - 1};
-    const Strokes digit = StrokesIn(window, inside, Content(POINT{field.right - 3, field.bottom - 3}));
-    ASSERT_GT(digit.count, 5) << "the noise field shows no number";
-    const RECT& at = digit.bounds;
+    const Strokes zero = digit();
+    ASSERT_GT(zero.count, 5) << "the noise field shows no number";
+    const RECT& at = zero.bounds;
     EXPECT_NEAR(at.left + at.right, inside.left + inside.right, 4) << "not centred across: " << at.left << ".." << at.right;
     EXPECT_NEAR(at.top + at.bottom, inside.top + inside.bottom, 4) << "not centred down: " << at.top << ".." << at.bottom;
   }
@@ -79,8 +80,7 @@ TEST_F(DoravelProcess, CancelAndCloseEndWithoutWriting) {
     Program doravel(DoravelExe());
     HWND window = doravel.Window(L"UIMainFrame");
     ASSERT_NE(window, nullptr);
-    Click(window, Content(button));
-    ASSERT_TRUE(doravel.Exited()) << button.x;
+    ASSERT_TRUE(Click(window, Content(button), [&] { return doravel.Exited(0); })) << button.x;
     EXPECT_EQ(doravel.ExitCode(), 0u);
     EXPECT_FALSE(SettingsFileExists());
   }
@@ -96,8 +96,7 @@ void ExpectSaveFailureBox(const std::wstring& caption, const std::wstring& text)
   EXPECT_EQ(seen.caption, caption);
   EXPECT_EQ(seen.text, text);
   EXPECT_FALSE(doravel.Exited(500)) << "the window stays after a failed save";
-  Click(window, Content(kBtnCancel));
-  ASSERT_TRUE(doravel.Exited());
+  ASSERT_TRUE(Click(window, Content(kBtnCancel), [&] { return doravel.Exited(0); }));
   EXPECT_EQ(doravel.ExitCode(), 0u);
 }
 
@@ -125,14 +124,14 @@ TEST_F(DoravelProcess, SaveFailuresShowTheirBoxesAndLeaveNothingHalfWritten) {
 void CloseNotice(Program& doravel, HWND window) {
   HWND box = WaitForProcessWindow(doravel.id(), L"MsgBox");
   ASSERT_NE(box, nullptr) << "no notice";
-  Sleep(500);  // the box's fade
-  EXPECT_GT(StrokesIn(box, RECT{kShadow + 12, kShadow + 6, kShadow + 60, kShadow + 28}, Content(POINT{200, 17})).count, 5)
-      << "the box's title does not show on its caption bar";
+  // Once the box's fade is over.
+  EXPECT_TRUE(WaitUntil([&] {
+    return StrokesIn(box, RECT{kShadow + 12, kShadow + 6, kShadow + 60, kShadow + 28}, Content(POINT{200, 17})).count > 5;
+  })) << "the box's title does not show on its caption bar";
   RECT rect;
   GetWindowRect(box, &rect);
   Click(box, POINT{kShadow + 280, rect.bottom - rect.top - kShadow - 35});
-  for (int waited = 0; waited < 5000 && !IsWindowEnabled(window); waited += 100) Sleep(100);
-  ASSERT_TRUE(IsWindowEnabled(window)) << "the box did not close";
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; })) << "the box did not close";
 }
 
 // An unreadable settings file: each start tells so in the skinned box; Cancel leaves the
@@ -147,8 +146,7 @@ TEST_F(DoravelProcess, AnUnreadableSettingsFileIsToldAndKeptWhenSaved) {
     HWND window = doravel.Window(L"UIMainFrame");
     ASSERT_NE(window, nullptr);
     CloseNotice(doravel, window);
-    Click(window, Content(kBtnCancel));
-    ASSERT_TRUE(doravel.Exited());
+    ASSERT_TRUE(Click(window, Content(kBtnCancel), [&] { return doravel.Exited(0); }));
     EXPECT_EQ(ReadBytes(SettingsPath()), unreadable);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppDataFolder()), {}), 2);
   }
@@ -214,8 +212,7 @@ TEST_F(DoravelProcess, ASkinThatFailsEndsTheProcessAfterItsBox) {
   Program next(DoravelExe());
   HWND window = next.Window(L"UIMainFrame");
   ASSERT_NE(window, nullptr);
-  Click(window, Content(kBtnCancel));
-  EXPECT_TRUE(next.Exited());
+  EXPECT_TRUE(Click(window, Content(kBtnCancel), [&] { return next.Exited(0); }));
 }
 
 }  // namespace

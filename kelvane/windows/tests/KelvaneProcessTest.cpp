@@ -1,5 +1,6 @@
 // Kelvane.exe as a process: single instance, its panel and tray icon, the settings-changed
 // restart, the menu commands sent from outside, and its ways to end.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -23,6 +24,8 @@
 #include "PumpUntil.h"
 #include "SettingsStore.h"
 #include "SettingsText.h"
+#include "UnixProgram.h"
+#include "UserProfile.h"
 #include "msc/MscApi.h"
 
 namespace {
@@ -218,6 +221,33 @@ TEST_F(KelvaneProcessTest, TheSpeechServiceReadsItsFolderWhereverTheProgramIsSta
   std::filesystem::remove(script);
   EXPECT_EQ(LogCount("MSPLogin failed, Error code: 10407."), 1u) << NewLogs();
   EXPECT_EQ(LogCount("MSPLogin OK.."), 0u);
+}
+
+// A user whose folder has Chinese letters in its name, as 张三 has C:\Users\张三\AppData\Roaming:
+// the program reads its settings there and writes its log and its statistics there, under
+// the name the Unix side spells in UTF-8.
+struct ChineseUserFolder {
+  ScopedUserProfile profile{L"C:\\users\\张三"};
+};
+class KelvaneUnderAChineseUserFolder : public ChineseUserFolder, public KelvaneProcessTest {};
+
+TEST_F(KelvaneUnderAChineseUserFolder, ReadsItsSettingsAndWritesItsLogAndStatisticsThere) {
+  ASSERT_EQ(folder_, profile.roaming() + L"\\Tavri\\Kelvane");
+  KelvaneProcess kelvane;
+  HWND panel = WatchAndWaitForPanel(kelvane);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return LogCount("Name: Process Mic A") == 1; })) << "settings or log missing";
+  const std::wstring statistics = folder_ + L"\\DataCenter.prototxt";
+  PostMessageW(panel, WM_TIMER, CKelvaneDlg::kStatisticsTimer, 0);
+  EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(statistics); }));
+  PostMessageW(panel, WM_COMMAND, ID_TRAY_EXIT, 0);
+  ASSERT_TRUE(kelvane.HasExited(20000));
+  EXPECT_EQ(kelvane.ExitCode(), 0u);
+
+  const std::string unix_folder =
+      UnixPathOf(L"C:\\users") + "/" + Utf8Of(L"张三") + "/AppData/Roaming/Tavri/Kelvane/";
+  EXPECT_THAT(UnixFilesNamed(L"C:\\users", "DataCenter.prototxt"),
+              testing::Contains(unix_folder + "DataCenter.prototxt"));
 }
 
 // The program's top-level window of the title, or null.

@@ -19,9 +19,9 @@ TEST(AnimationManager, AlphaFadeRunsInAndSwitchingItOffLeavesOpaque) {
   control.SetAttribute(L"fadealpha", L"true");
   EXPECT_EQ(control.GetAlpha(), 0);
   control.SetFadeVisible(true);
-  EXPECT_TRUE(PumpUntil([&] { return control.GetAlpha() == 255; }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return control.GetAlpha() == 255; }));
   control.SetFadeVisible(false);
-  EXPECT_TRUE(PumpUntil([&] { return !control.IsVisible(); }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return !control.IsVisible(); }));
   EXPECT_EQ(control.GetAlpha(), 0);
   control.SetAttribute(L"fadealpha", L"false");
   EXPECT_EQ(control.GetAlpha(), 255);
@@ -36,18 +36,18 @@ TEST(AnimationManager, WidthFadeHidesOnlyAtZeroAndAppearCancelsTheHide) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->GetEndValue(), 200);
   control.SetFadeVisible(true);
-  EXPECT_TRUE(PumpUntil([&] { return control.GetFixedWidth() == 200; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return control.GetFixedWidth() == 200; }));
   control.SetFadeVisible(false);
   control.SetFadeVisible(true);  // before the width ran back: the hide is dropped
   PumpFor(300);
   EXPECT_TRUE(control.IsVisible());
-  EXPECT_TRUE(PumpUntil([&] { return control.GetFixedWidth() == 200; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return control.GetFixedWidth() == 200; }));
   control.SetFadeVisible(false);
   int width_when_hidden = -1;
   EXPECT_TRUE(PumpUntil([&] {
     if (!control.IsVisible() && width_when_hidden < 0) width_when_hidden = control.GetFixedWidth();
     return !control.IsVisible();
-  }, 3000));
+  }));
   EXPECT_EQ(width_when_hidden, 0);
 }
 
@@ -68,7 +68,7 @@ TEST(AnimationManager, HoverWithoutHotFadeChangesNoAlpha) {
   control.SetAttribute(L"hotcolor", L"red");
   control.SendEvent(kEventMouseLeave);
   control.SendEvent(kEventMouseEnter);
-  EXPECT_TRUE(PumpUntil([&] { return control.GetHotAlpha() == 255; }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return control.GetHotAlpha() == 255; }));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BuilderTestSupport.h"
+#include "ThreadTime.h"
 #include "WindowTestSupport.h"
 #include "system/SkinLog.h"
 #include "widgets/Option.h"
@@ -21,17 +22,17 @@
 namespace ui {
 namespace {
 
-class HostileClassSkins : public FrameworkStarted {};
-
-// Processor time of the calling thread, user and kernel, in ms.
-ULONGLONG ThreadCpuMs() {
-  FILETIME created, exited, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
-  const auto ticks = [](const FILETIME& t) {
-    return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  return (ticks(kernel) + ticks(user)) / 10000;
-}
+// The real pointer is put in the screen's top right corner, away from the windows of this and
+// the other tests: only the cases' own mouse messages apply their events. Left over a case's
+// window, it enters the window again whenever a window of a test running beside this one
+// comes and goes over it, and the events are applied once more.
+class HostileClassSkins : public FrameworkStarted {
+ protected:
+  void SetUp() override {
+    FrameworkStarted::SetUp();
+    ASSERT_TRUE(SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, 0));
+  }
+};
 
 TEST_F(HostileClassSkins, EachCaseEndsInBoundedTimeAndMemory) {
   struct Case {

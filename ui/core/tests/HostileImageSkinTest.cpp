@@ -22,6 +22,7 @@
 #include "archive/ZipApi.h"
 #include "image/ImageBudget.h"
 #include "image/ImageInfo.h"
+#include "image/ImagePrefetch.h"
 #include "resources/GlobalManager.h"
 #include "system/SkinLimits.h"
 #include "system/SkinLog.h"
@@ -105,10 +106,13 @@ void GifOf100000Frames(const std::wstring& folder) {
   WriteFile(folder, L"main.xml", Skin(Grid(Repeated("frames.gif", 10))));
 }
 
-void GifOf1x1WithA40000x40000FrameOnAHiddenControl(const std::wstring& folder) {
+// Hidden when built, its image is only queued to be decoded ahead; shown before the first
+// frame (see RunCase), it is drawn then, whichever thread decodes it.
+void GifOf1x1WithA40000x40000FrameOnAControlHiddenWhenBuilt(const std::wstring& folder) {
   WriteFile(folder, L"huge.gif", MakeGif(1, 1, {{40000, 40000}}));
   WriteFile(folder, L"main.xml",
-            Skin("<Control width=\"4\" height=\"4\" visible=\"false\" bkimage=\"huge.gif\"/>"));
+            Skin("<Control name=\"shown_before_first_frame\" width=\"4\" height=\"4\" "
+                 "visible=\"false\" bkimage=\"huge.gif\"/>"));
 }
 
 void OneLargeImageIn40Spellings(const std::wstring& folder) {
@@ -153,6 +157,7 @@ struct HostileCase {
   double max_peak_mib;    // growth of the commit and of the working set at their peaks
   size_t min_log_lines, max_log_lines;
   double decoded_mib;     // held by the drawn controls once the first paint is settled
+  const char* line_says = "";  // in the first log line
 };
 
 // The broken figures these bounds replace: 6.3 s per repaint (a walk of the archive's directory
@@ -164,16 +169,19 @@ const HostileCase kCases[] = {
     {"corrupt 64 MiB file named by 100 controls", CorruptFileOf64MiBNamedBy100Controls, 1, 192, 0,
      0, 0},
     {"64 MiB archive entry named by 200 controls", ArchiveEntryOf64MiBNamedBy200Controls, 1, 64, 1,
-     1, 0},
-    {"GIF of 100,000 1x1 frames", GifOf100000Frames, 1, 96, 1, 1, 0},
-    {"hidden GIF: 1x1 screen, 40000x40000 frame", GifOf1x1WithA40000x40000FrameOnAHiddenControl,
-     1, 64, 1, 1, 0},
+     1, 0, "bomb.png not read"},
+    {"GIF of 100,000 1x1 frames", GifOf100000Frames, 1, 96, 1, 1, 0,
+     "only the first 1024 frames"},
+    {"GIF hidden when built: 1x1 screen, 40000x40000 frame",
+     GifOf1x1WithA40000x40000FrameOnAControlHiddenWhenBuilt, 1, 64, 1, 1, 0,
+     "is 40000 x 40000 pixels"},
     {"4096x4096 image in 40 spellings", OneLargeImageIn40Spellings, 1, 320, 0, 0, 64},
     // Four of the six drawn fill the budget, the hidden ones decoded ahead give way; the two
     // drawn images refused are one line each.
     {"12 images of 4096x4096, 6 of them hidden", TwelveLargeImagesSixOfThemHidden, 12, 640, 2, 2,
-     256},
-    {"4 MiB include used 256 times", IncludeOf4MiBUsed256Times, 0, 96, 1, 1, 0},
+     256, "past the process's budget"},
+    {"4 MiB include used 256 times", IncludeOf4MiBUsed256Times, 0, 96, 1, 1, 0,
+     "Include include.xml"},
 };
 
 struct Figures {
@@ -207,17 +215,11 @@ class HostileWindow : public WindowImplBase {
   bool* deleted_;
 };
 
-// The decoded pixels once they stop changing (the image worker done with what it was given),
-// waiting at most 5 s.
+// The decoded pixels once the image worker is done: its stop waits for the decode it is in,
+// and drops what it holds undrawn.
 uint64_t SettledPixelsInUse() {
-  uint64_t pixels = ImageBudget::PixelsInUse();
-  for (int unchanged = 0, waited = 0; unchanged < 10 && waited < 100; ++waited) {
-    Sleep(50);
-    const uint64_t now = ImageBudget::PixelsInUse();
-    unchanged = now == pixels ? unchanged + 1 : 0;
-    pixels = now;
-  }
-  return pixels;
+  ImagePrefetcher::Instance().Stop();
+  return ImageBudget::PixelsInUse();
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -249,6 +251,8 @@ Figures RunCase() {
   HWND hwnd = window->Create(nullptr, L"hostile", WS_POPUP, 0, false, RECT{0, 0, 400, 300});
   EXPECT_NE(hwnd, nullptr);
   if (hwnd) {
+    if (Control* shown = window->FindControlByName(L"shown_before_first_frame"))
+      shown->SetVisible(true);
     window->ShowWindow(true, false);
     UpdateWindow(hwnd);
     figures.first_paint = SecondsSince(start);
@@ -351,6 +355,7 @@ TEST(HostileImageSkin, EachCaseStaysWithinItsBounds) {
     EXPECT_NEAR(f.decoded_mib, c.decoded_mib, 0.5);
     EXPECT_GE(f.log_lines, c.min_log_lines);
     EXPECT_LE(f.log_lines, c.max_log_lines);
+    EXPECT_NE(f.first_line.find(c.line_says), std::string::npos) << f.first_line;
   }
 }
 

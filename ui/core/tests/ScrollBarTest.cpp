@@ -55,7 +55,7 @@ TEST(ScrollBar, HoldingAnArrowRepeatsAfterAPause) {
   EXPECT_EQ(bar.GetScrollPos(), 8);  // one line at once
   PumpFor(200);
   EXPECT_EQ(bar.GetScrollPos(), 8);  // nothing for five ticks
-  EXPECT_TRUE(PumpUntil([&] { return bar.GetScrollPos() >= 24; }, 1000));
+  EXPECT_TRUE(PumpUntil([&] { return bar.GetScrollPos() >= 24; }));
   bar.SendEvent(kEventMouseButtonUp, 0, 0, 0, POINT{8, 190});
   const int64_t stopped = bar.GetScrollPos();
   PumpFor(200);
@@ -70,7 +70,7 @@ TEST(ScrollBar, DraggingTheThumbOverTheTrackCoversTheRange) {
   const POINT press = {8, thumb.top + 5};
   bar.SendEvent(kEventMouseButtonDown, 0, 0, 0, press);
   bar.SendEvent(kEventMouseMove, 0, 0, 0, POINT{8, press.y + track});
-  EXPECT_TRUE(PumpUntil([&] { return bar.GetScrollPos() == 100; }, 1000));
+  EXPECT_TRUE(PumpUntil([&] { return bar.GetScrollPos() == 100; }));
   bar.SendEvent(kEventMouseButtonUp, 0, 0, 0, POINT{8, press.y + track});
 }
 

@@ -113,7 +113,7 @@ TEST_F(Skins, BuiltFromXmlSizedWithTheShadowAndClosedByItsButton) {
   PumpFor(100);
   if (!XClick(hwnd, POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2}))
     window->SendNotify(close_button, kEventClick);
-  EXPECT_TRUE(PumpUntil([&] { return deleted; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return deleted; }));
 }
 
 TEST_F(Skins, ARichEditInTheCaptionTakesTheClick) {

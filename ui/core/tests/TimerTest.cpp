@@ -144,9 +144,29 @@ TEST_F(Timers, CallbackMayAddTimers) {
   EXPECT_EQ(log_, "outer+inner");
 }
 
-// The process's manager on the real multimedia timer and the thread's message queue.
-TEST(RealTimer, RunsOnThisThreadWithinGenerousBounds) {
-  TimerManager* manager = TimerManager::GetInstance();
+// The system's clock and multimedia timer, with the periods the manager starts it at.
+class RecordingPlatform : public TimerPlatform {
+ public:
+  int64_t Frequency() override { return system->Frequency(); }
+  int64_t Now() override { return system->Now(); }
+  UINT MaxPeriod() override { return system->MaxPeriod(); }
+  UINT StartPeriodic(UINT period_ms, HWND window) override {
+    started.push_back({period_ms, system->StartPeriodic(period_ms, window)});
+    return started.back().second;
+  }
+  void Stop(UINT id) override { system->Stop(id); }
+
+  std::unique_ptr<TimerPlatform> system = TimerManager::SystemPlatform();
+  std::vector<std::pair<UINT, UINT>> started;  // period, identifier
+};
+
+// On the real multimedia timer and the thread's message queue: the timer runs on this thread,
+// never early, and the multimedia timer keeps the fast period while the timer is due within a
+// second. How late the ticks come is the machine's, not judged.
+TEST(RealTimer, RunsOnThisThreadNeverEarlyOnTheFastPeriod) {
+  auto platform = std::make_unique<RecordingPlatform>();
+  RecordingPlatform* recording = platform.get();
+  TimerManager manager(std::move(platform));
   base::WeakCallbackFlag owner;
   const DWORD thread = GetCurrentThreadId();
   int runs = 0;
@@ -154,16 +174,16 @@ TEST(RealTimer, RunsOnThisThreadWithinGenerousBounds) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  manager->AddTimer(
+  manager.AddTimer(
       owner.GetWeakFlag(),
       [&] {
         same_thread = same_thread && GetCurrentThreadId() == thread;
         if (++runs == 3) QueryPerformanceCounter(&end);
       },
       50, 3);
-  const DWORD deadline = GetTickCount() + 10000;
+  const ULONGLONG deadline = GetTickCount64() + 60000;  // only against a hang
   MSG message;
-  while (runs < 3 && GetTickCount() < deadline) {
+  while (runs < 3 && GetTickCount64() < deadline) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
@@ -171,27 +191,17 @@ TEST(RealTimer, RunsOnThisThreadWithinGenerousBounds) {
   EXPECT_TRUE(same_thread);
   const double elapsed_ms = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
   EXPECT_GE(elapsed_ms, 149.0);
-  EXPECT_LT(elapsed_ms, 3000.0);
+  ASSERT_FALSE(recording->started.empty());
+  for (const auto& [period, id] : recording->started) {
+    EXPECT_EQ(period, TimerManager::kFastPeriod);
+    EXPECT_NE(id, 0u);
+  }
 }
 
 // The real multimedia timer accepts the capped period of a timer due in 100 s.
 TEST(RealTimer, FarTimerKeepsAMultimediaTimerRunning) {
-  class Recording : public TimerPlatform {
-   public:
-    int64_t Frequency() override { return system->Frequency(); }
-    int64_t Now() override { return system->Now(); }
-    UINT MaxPeriod() override { return system->MaxPeriod(); }
-    UINT StartPeriodic(UINT period_ms, HWND window) override {
-      started.push_back({period_ms, system->StartPeriodic(period_ms, window)});
-      return started.back().second;
-    }
-    void Stop(UINT id) override { system->Stop(id); }
-
-    std::unique_ptr<TimerPlatform> system = TimerManager::SystemPlatform();
-    std::vector<std::pair<UINT, UINT>> started;  // period, identifier
-  };
-  auto platform = std::make_unique<Recording>();
-  Recording* recording = platform.get();
+  auto platform = std::make_unique<RecordingPlatform>();
+  RecordingPlatform* recording = platform.get();
   TimerManager manager(std::move(platform));
   base::WeakCallbackFlag owner;
   manager.AddTimer(

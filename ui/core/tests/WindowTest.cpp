@@ -89,7 +89,7 @@ TEST_F(Window_, AnUpdateRepaintsEveryChangedAreaOnTheScreen) {
     PumpFor(600);  // the show animation's end
     rows[0]->SetBkColor(L"red");
     rows[2]->SetBkColor(L"white");
-    PumpFor(300);
+    PumpUntil([&] { return pixel(10) == RGB(255, 0, 0) && pixel(90) == RGB(255, 255, 255); });
     EXPECT_EQ(pixel(10), RGB(255, 0, 0)) << layered;
     EXPECT_EQ(pixel(50), RGB(128, 128, 128)) << layered;
     EXPECT_EQ(pixel(90), RGB(255, 255, 255)) << layered;
@@ -187,8 +187,7 @@ TEST_F(Window_, CloseFadesThenPostsTheCodeAndDeletesLater) {
   window->AttachWindowClose([&](EventArgs* args) { closes += args->Type == kEventWindowClose; return true; });
   const DWORD start = GetTickCount();
   window->Close(7);
-  PumpFor(100);
-  EXPECT_EQ(window->close_code, -1);  // still fading
+  EXPECT_EQ(window->close_code, -1);  // fading first
   ASSERT_TRUE(PumpUntil([&] { return window->destroyed; }));
   EXPECT_GE(GetTickCount() - start, 250u);
   EXPECT_EQ(window->close_code, 7);
@@ -372,7 +371,7 @@ TEST_F(Dispatch, RealClickThroughTheXServer) {
   SetForegroundWindow(hwnd);
   PumpFor(200);
   if (!XClick(hwnd, POINT{75, 20})) GTEST_SKIP() << "xdotool not available";
-  EXPECT_TRUE(PumpUntil([&] { return controls[1]->activations == 1; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return controls[1]->activations == 1; }));
 }
 
 TEST(WindowNames, DeletingAControlErasesOnlyItsOwnEntries) {

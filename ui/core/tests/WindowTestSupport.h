@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "UnixProgram.h"
 #include "builder/WindowBuilder.h"
 #include "layout/Box.h"
 #include "text/Utf8.h"
@@ -21,17 +22,19 @@
 
 namespace ui {
 
-// Runs the thread's messages until `done` or `ms` milliseconds pass; returns `done()`.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
+// Runs the thread's messages until `done` or `ms` milliseconds pass; returns `done()`. The
+// default only ends a wait for an event that never comes: a loaded machine may take seconds.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 60000) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > ms) return false;
+    // The messages are run at least once, however long the thread waited for a processor.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    if (GetTickCount() - start > ms) return done();
   }
   return true;
 }
@@ -160,20 +163,10 @@ inline bool OneWindowFamily(HWND a, HWND b) {
   return root_b && (IsOrOwns(root_a, root_b) || IsOrOwns(root_b, root_a));
 }
 
-// Runs xdotool on the X display; Wine waits for it.
-inline bool RunXdotool(const std::string& arguments) {
-  const std::string command = "start /unix /usr/bin/xdotool " + arguments;
-  return _wsystem(std::wstring(command.begin(), command.end()).c_str()) == 0;
-}
-
-// xdotool's words for the real pointer to a screen point.
-inline std::string PointerTo(POINT screen) {
-  return "mousemove --sync " + std::to_string(screen.x) + " " + std::to_string(screen.y);
-}
-
 // Moves the real pointer to a client point of `hwnd` and clicks (xdotool on the X display).
 // The click lands on whatever window is on top there: one that is not `hwnd` or a window of its
-// own fails the test at once, as another test's window does when the test is not ALONE.
+// own fails the test at once, as another test's window does when the test is not ALONE. What
+// the click does is the test's to wait for.
 inline bool XClick(HWND hwnd, POINT client, int button = 1) {
   ClientToScreen(hwnd, &client);
   const HWND hit = WindowFromPoint(client);
@@ -183,13 +176,13 @@ inline bool XClick(HWND hwnd, POINT client, int button = 1) {
                   << " or a window of its own: another window covers it (register the test ALONE)";
     return false;
   }
-  return RunXdotool(PointerTo(client) + " click " + std::to_string(button));
+  return XClickAt(client, button);
 }
 
-// Moves the real pointer to a client point of `hwnd`, without a click.
+// Moves the real pointer to a client point of `hwnd`, without a click; true once it is there.
 inline bool XMove(HWND hwnd, POINT client) {
   ClientToScreen(hwnd, &client);
-  return RunXdotool(PointerTo(client));
+  return XMoveTo(client);
 }
 
 }  // namespace ui

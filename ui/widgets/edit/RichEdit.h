@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,8 +126,10 @@ class RichEdit : public ScrollableBox {
   void ForgetRemovedObjects(UINT message, WPARAM wparam);
   struct EmbeddedObject {
     LONG cp;
-    // Its OLE object: the history holds a removed one, so no new one gets its address.
-    const void* id;
+    IUnknown* id;  // its OLE object, while it is in the text
+  };
+  struct Releaser {
+    void operator()(IUnknown* object) const { object->Release(); }
   };
   std::vector<EmbeddedObject> Objects();
   bool RemovedObjects();
@@ -176,7 +179,9 @@ class RichEdit : public ScrollableBox {
   bool changed_since_count_ = false;     // objects_ may be out of date
   int depth_ = 0;                        // TxSendMessage calls running
   int redo_barrier_ = -1;                // redo steps left before one never to redo; -1: none
-  std::vector<const void*> objects_;     // the embedded objects in the text
+  // The embedded objects in the text at the last change, held: while they are remembered, no
+  // object made since has the address of one removed since, whatever the engine keeps.
+  std::vector<std::unique_ptr<IUnknown, Releaser>> objects_;
   std::string snapshot_;                 // the text as RTF after the last change, with objects
   struct KeptStep {
     std::string before;

@@ -204,10 +204,10 @@ std::vector<RichEdit::EmbeddedObject> RichEdit::Objects() {
 
 bool RichEdit::RemovedObjects() {
   if (objects_.empty()) return false;
-  std::vector<const void*> now;
+  std::vector<IUnknown*> now;
   for (const EmbeddedObject& object : Objects()) now.push_back(object.id);
-  return std::any_of(objects_.begin(), objects_.end(), [&now](const void* id) {
-    return std::find(now.begin(), now.end(), id) == now.end();
+  return std::any_of(objects_.begin(), objects_.end(), [&now](const auto& held) {
+    return std::find(now.begin(), now.end(), held.get()) == now.end();
   });
 }
 
@@ -237,7 +237,11 @@ void RichEdit::ForgetRemovedObjects(UINT message, WPARAM wparam) {
 
 void RichEdit::RememberObjects() {
   objects_.clear();
-  for (const EmbeddedObject& object : Objects()) objects_.push_back(object.id);
+  for (const EmbeddedObject& object : Objects()) {
+    if (!object.id) continue;
+    object.id->AddRef();
+    objects_.emplace_back(object.id);
+  }
   snapshot_ = objects_.empty() ? std::string() : StreamOut();
 }
 

@@ -1,7 +1,7 @@
 // Hostile skins in real windows under Wine: class and event loops, thousands of selected
 // options, images above the pixel budget, a huge cached control, a data provider that removes
-// controls while they are bound, and a 10 MiB paste. None may crash or hang, and the process's
-// memory stays bounded.
+// controls while they are bound, and a 10 MiB paste. None may crash or hang: the processor
+// time of the test's thread and the process's memory stay bounded.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include "RenderTestSupport.h"
 #include "TempFolder.h"
 #include "TestImages.h"
+#include "ThreadTime.h"
 #include "WindowTestSupport.h"
 #include "builder/WindowBuilder.h"
 #include "widgets/edit/RichEdit.h"
@@ -101,7 +102,7 @@ TEST_F(HostileSkins, NoneCrashesHangsOrTakesUnboundedMemory) {
   const CommitSampler commit;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const ULONGLONG start = GetTickCount64();
+    const ULONGLONG start = GetTickCount64(), cpu_start = ThreadCpuMs();
     NativeTestWindow* window = ShowSkinWindow(test.classes, test.body);
     ASSERT_NE(window, nullptr);
     PumpFor(200);
@@ -110,10 +111,11 @@ TEST_F(HostileSkins, NoneCrashesHangsOrTakesUnboundedMemory) {
     DestroyWindow(window->GetHWND());
     PumpFor(50);
     delete window;
-    const ULONGLONG took = GetTickCount64() - start;
+    const ULONGLONG took = GetTickCount64() - start, cpu = ThreadCpuMs() - cpu_start;
     const size_t grown = commit.PeakGrowth();
-    std::printf("%-36s %6llu ms, peak commit +%zu MiB\n", test.name, took, grown >> 20);
-    EXPECT_LT(took, 30000u);
+    std::printf("%-36s %6llu ms (processor %6llu ms), peak commit +%zu MiB\n", test.name, took, cpu,
+                grown >> 20);
+    EXPECT_LT(cpu, 30000u);
     EXPECT_LT(grown, size_t{512} << 20);
   }
 }

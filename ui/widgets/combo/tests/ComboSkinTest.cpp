@@ -113,8 +113,7 @@ TEST_F(SkinnedCombo, EveryComboShowsItsArrowUnderThePointer) {
     EXPECT_GT(ArrowPixels(Surface(), pos), 5) << "at rest";
     ASSERT_TRUE(XMove(hwnd_, Centre(pos)));
     ASSERT_TRUE(FullyHot(combo));
-    PumpFor(100);
-    EXPECT_GT(ArrowPixels(Surface(), pos), 5) << "under the pointer";
+    EXPECT_TRUE(PumpUntil([&] { return ArrowPixels(Surface(), pos) > 5; })) << "under the pointer";
   }
 }
 
@@ -128,13 +127,12 @@ TEST_F(SkinnedCombo, TheListItemUnderThePointerStandsOut) {
   Control* hovered = list->GetItemAt(1);
   ASSERT_TRUE(XMove(popup->GetHWND(), Centre(hovered->GetPos())));
   ASSERT_TRUE(FullyHot(hovered));
-  PumpFor(100);
   // Left of the text, in the middle of each row.
   auto face = [popup](Control* item) {
     const RECT pos = item->GetPos();
     return Rgb(PixelAt(popup->GetRenderContext(), pos.left + 2, Centre(pos).y));
   };
-  EXPECT_NE(face(hovered), face(list->GetItemAt(2)));
+  EXPECT_TRUE(PumpUntil([&] { return face(hovered) != face(list->GetItemAt(2)); }));
   EXPECT_EQ(face(list->GetItemAt(2)), Rgb(GlobalManager::GetTextColor(L"default_combo_color")));
 }
 
@@ -156,12 +154,12 @@ TEST_F(SkinnedCombo, AClosedPopupLeavesTheNormalFaceWhenThePointerIsElsewhere) {
       ASSERT_TRUE(XClick(hwnd_, POINT{32, 62}));
     }
     ASSERT_TRUE(PumpUntil([combo] { return combo->GetPopup() == nullptr; })) << choose;
-    PumpFor(300);
     const RECT pos = combo->GetPos();
-    EXPECT_EQ(combo->GetState(), kControlStateNormal) << choose;
-    EXPECT_EQ(Rgb(PixelAt(Surface(), pos.left + 3, Centre(pos).y)),
-              Rgb(GlobalManager::GetTextColor(L"default_combo_color")))
-        << choose;
+    EXPECT_TRUE(PumpUntil([&] {
+      return combo->GetState() == kControlStateNormal &&
+             Rgb(PixelAt(Surface(), pos.left + 3, Centre(pos).y)) ==
+                 Rgb(GlobalManager::GetTextColor(L"default_combo_color"));
+    })) << choose << ": state " << static_cast<int>(combo->GetState());
   }
 }
 
@@ -188,8 +186,8 @@ TEST_F(SkinnedCombo, ALongItemEndsBeforeTheArrow) {
     combo->Add(item);
     ASSERT_TRUE(combo->SelectItem(0));
     combo->Invalidate();
-    PumpFor(200);
-    EXPECT_NE(columns(pos.left + 1, arrow_left), bare_face) << "no text drawn";
+    EXPECT_TRUE(PumpUntil([&] { return columns(pos.left + 1, arrow_left) != bare_face; }))
+        << "no text drawn";
     EXPECT_EQ(columns(arrow_left, pos.right - 1), bare_arrow) << "text under the arrow";
     combo->RemoveAll();
     combo->Invalidate();

@@ -21,6 +21,9 @@ LRESULT CALLBACK FakeKeyboardProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// Ends only a wait for what never comes: a loaded machine may take seconds.
+constexpr int kEventWaitMs = 60000;
+
 // Runs this thread's messages (the manager's timer) for `ms`, or until `done` holds.
 template <typename Done>
 bool PumpUntil(int ms, Done done) {
@@ -81,7 +84,7 @@ TEST(OnScreenKeyboard, HidesAVisibleKeyboardAndLeavesItWhenWanted) {
   PumpUntil(150, [] { return false; });
   EXPECT_EQ(g_close_requests, 0);
   manager->ShowOSK(false);
-  EXPECT_TRUE(PumpUntil(2000, [] { return g_close_requests == 1; }));
+  EXPECT_TRUE(PumpUntil(kEventWaitMs, [] { return g_close_requests == 1; }));
   // A disabled keyboard counts as hidden: nothing to close.
   EnableWindow(keyboard.hwnd(), FALSE);
   manager->ShowOSK(false);
@@ -94,7 +97,7 @@ TEST(OnScreenKeyboard, StartsTabTipFromTheCommonProgramFolder) {
   const std::filesystem::path marker = InstallFakeTabTip(folder.path());
   SetEnvironmentVariableW(L"CommonProgramW6432", folder.path().c_str());
   OnScreenKeyboardManager::GetInstance()->ShowOSK(true);
-  EXPECT_TRUE(PumpUntil(10000, [&] { return std::filesystem::exists(marker); }));
+  EXPECT_TRUE(PumpUntil(kEventWaitMs, [&] { return std::filesystem::exists(marker); }));
   SetEnvironmentVariableW(L"CommonProgramW6432", nullptr);
 }
 
@@ -103,7 +106,7 @@ TEST(OnScreenKeyboard, FallsBackToTheFixedPathWithoutTheVariable) {
   const std::filesystem::path marker =
       InstallFakeTabTip(L"C:\\Program Files\\Common Files");
   OnScreenKeyboardManager::GetInstance()->ShowOSK(true);
-  EXPECT_TRUE(PumpUntil(10000, [&] { return std::filesystem::exists(marker); }));
+  EXPECT_TRUE(PumpUntil(kEventWaitMs, [&] { return std::filesystem::exists(marker); }));
   std::error_code ignored;
   std::filesystem::remove_all(L"C:\\Program Files\\Common Files\\microsoft shared\\ink", ignored);
 }

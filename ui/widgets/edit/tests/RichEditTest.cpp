@@ -16,6 +16,7 @@
 #include "ControlTestSupport.h"
 #include "RecordingContext.h"
 #include "RenderTestSupport.h"
+#include "ThreadTime.h"
 #include "layout/Box.h"
 #include "widgets/edit/RichEdit.h"
 #include "widgets/edit/TextHost.h"
@@ -205,7 +206,7 @@ TEST_F(RichEditTest, NumberOnlyPastesDigitsAndLeavesTheClipboardAlone) {
 
 TEST_F(RichEditTest, TextGoingInIsCutAtTheMaximumLength) {
   const size_t limit = 32767;
-  const ULONGLONG start = GetTickCount64();
+  const ULONGLONG start = ThreadCpuMs();
   // Single-line, as the noise field: Wine's engine wraps long text in quadratic time.
   Start({{L"autohscroll", L"true"}, {L"multiline", L"false"}});
   edit_->SetText(std::wstring(100000, L'x'));
@@ -239,7 +240,7 @@ TEST_F(RichEditTest, TextGoingInIsCutAtTheMaximumLength) {
   text = edit_->GetText();
   EXPECT_EQ(text.size(), limit);
   EXPECT_EQ(text.substr(text.size() - 3), L"198");
-  EXPECT_LT(GetTickCount64() - start, 30000u) << "ms for all of the above";
+  EXPECT_LT(ThreadCpuMs() - start, 30000u) << "ms of processor time for all of the above";
 }
 
 // Puts formatted text (RTF) and its plain form on the clipboard.

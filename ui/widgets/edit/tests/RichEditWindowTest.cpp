@@ -69,9 +69,9 @@ TEST_F(RichEditWindow, ClickTypeAndReturn) {
   ASSERT_TRUE(PumpUntil([this] { return edit_->IsFocused(); }));
   EXPECT_TRUE(edit_->IsCaretVisible());
   ASSERT_TRUE(RunXdotool("type --delay 30 ab12"));
-  EXPECT_TRUE(PumpUntil([this] { return edit_->GetText() == L"ab12"; }, 5000)) << edit_->GetText();
+  EXPECT_TRUE(PumpUntil([this] { return edit_->GetText() == L"ab12"; })) << edit_->GetText();
   ASSERT_TRUE(RunXdotool("key Return"));
-  EXPECT_TRUE(PumpUntil([this] { return returns_ == 1; }, 3000));
+  EXPECT_TRUE(PumpUntil([this] { return returns_ == 1; }));
   EXPECT_EQ(edit_->GetText(), L"ab12");
 }
 

@@ -286,13 +286,17 @@ TEST_F(VirtualListWindow, TenMillionRowsDrawToTheLast) {
       return row % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255);
     };
     const int range = static_cast<int>(list->GetScrollRange().cy);
+    // Once the screen shows them: a loaded machine may take its time.
     auto expect_rows = [&](int scroll) {
+      PumpUntil([&] {
+        return GetPixel(dc, 50, 5) == expected(5) && GetPixel(dc, 50, 300) == expected(300) &&
+               GetPixel(dc, 50, 595) == expected(595);
+      });
       for (int y : {5, 300, 595})
         EXPECT_EQ(GetPixel(dc, 50, y), expected(y)) << height << " " << scroll << " " << y;
     };
     for (int scroll : {range / 2, range}) {
       list->SetScrollPosY(scroll);
-      PumpFor(400);
       expect_rows(scroll);
     }
     // Ten wheel notches down to the end, from ten bar steps before it.
@@ -303,7 +307,6 @@ TEST_F(VirtualListWindow, TenMillionRowsDrawToTheLast) {
     for (int notch = 0; notch < 10; ++notch)
       SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
     ASSERT_TRUE(PumpUntil([&] { return list->GetScrollPos().cy == range; })) << height;
-    PumpFor(400);
     expect_rows(range);
     EXPECT_EQ(list->GetContentOffset(), static_cast<int64_t>(kRows) * height - 600) << height;
     POINT bottom = {50, 595};
@@ -337,8 +340,16 @@ TEST_F(VirtualListWindow, RowsFollowTheScrollPositionAfterGrowthAtTheEnd) {
     ASSERT_TRUE(PumpUntil([&] { return !window.IsArrangeNeeded(); }));
     PumpFor(200);
     HDC dc = GetDC(hwnd);
+    const auto row_colour = [&](int y) {
+      return (list->GetContentOffset() + y) / kHeight % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255);
+    };
     auto expect_rows = [&](const char* when) {
       SCOPED_TRACE(when);
+      // Once the screen shows them: a loaded machine may take its time.
+      PumpUntil([&] {
+        return GetPixel(dc, 50, 5) == row_colour(5) && GetPixel(dc, 50, 300) == row_colour(300) &&
+               GetPixel(dc, 50, 595) == row_colour(595);
+      });
       const int64_t offset = list->GetContentOffset();
       const int scroll = list->GetScrollPos().cy;
       for (int i = 0; i < list->GetCount(); ++i) {
