@@ -66,8 +66,10 @@ inline bool PointerAt(POINT screen) {
   return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
 }
 
-// Moves the real pointer to a screen point; true once it is there.
+// Moves the real pointer to a screen point; true once it is there. xdotool's --sync waits for
+// the pointer to move, 15 s for one already at the point: that one is moved off it first.
 inline bool XMoveTo(POINT screen) {
+  if (PointerAt(screen) && !XMoveTo(POINT{screen.x + 1, screen.y})) return false;
   return RunXdotool(XdotoolMove(screen), [screen] { return PointerAt(screen); });
 }
 
