@@ -2,6 +2,7 @@
 // application data folder (CSIDL_APPDATA, the "AppData" user shell folder) is
 // <profile>\AppData\Roaming for the object's lifetime, for this process and the programs it
 // starts. Afterwards the value before is put back and the profile's folder, made here, removed.
+// The value is the Wine prefix's, seen by every program in it: a test using this runs ALONE.
 #pragma once
 
 #include <windows.h>
