@@ -38,12 +38,14 @@ const QString kInstaller121 = "TAVRI_CONNECT_PC_V1.2.1.exe";
 const QByteArray kVersion121 = "V1.2.1\nnotes\n10201\n1.0.3\n";
 constexpr int kUnpackLimit = 32 * 1024;  // given to unpack_zip in place of the update's own
 
-// A zip holding the given files (name -> content), with entry names as given.
+// A zip holding the given files (name -> content), with entry names as given, in UTF-8 as zip
+// tools write names beyond ASCII.
 QByteArray zip_of(const QList<QPair<QString, QByteArray>> &files)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("package.zip");
     QuaZip zip(path);
+    zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdCreate))
         return QByteArray();
     for (const auto &[name, content] : files) {
@@ -228,8 +230,8 @@ private slots:
     void a_package_that_does_not_unpack_is_downloaded_again();
     void unpacking_stops_at_its_limit_data();
     void unpacking_stops_at_its_limit();
-    void long_names_unpack_whole_data();
-    void long_names_unpack_whole();
+    void names_unpack_whole_data();
+    void names_unpack_whole();
     void answers_past_the_size_limit_are_refused_in_bounded_memory_data();
     void answers_past_the_size_limit_are_refused_in_bounded_memory();
     void a_partial_file_past_the_size_limit_is_not_resumed();
@@ -681,34 +683,41 @@ void UpdateTest::unpacking_stops_at_its_limit()
     QVERIFY2(folders_in(unpacked) <= most_folders, qPrintable(QString::number(folders_in(unpacked))));
 }
 
-void UpdateTest::long_names_unpack_whole_data()
+void UpdateTest::names_unpack_whole_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::newRow("256 characters") << 256;
-    QTest::newRow("257 characters") << 257;
-    QTest::newRow("at the bound") << kMaxZipNameLength;
+    QTest::addColumn<QStringList>("names");  // of the files beside the installer
+    // Long names: folders of 100 characters, then the file's own name, three of each length.
+    for (const auto &[tag, length] : {std::pair{"256 characters", 256}, {"257 characters", 257},
+                                       {"at the bound", kMaxZipNameLength}}) {
+        const QString folders = QString(QString(99, 'n') + '/').repeated((length - 1) / 100);
+        QStringList names;
+        for (char last : {'a', 'b', 'c'})
+            names.append(folders + QString(length - folders.size() - 1, 'f') + last);
+        QTest::newRow(tag) << names;
+    }
+    // As a Chinese user's Windows names them.
+    QTest::newRow("Chinese folder and file") << QStringList{"说明/更新日志.txt"};
 }
 
-// Each file lands under its whole name, however long the name within the bound.
-void UpdateTest::long_names_unpack_whole()
+// Each file lands under its whole name, with its content.
+void UpdateTest::names_unpack_whole()
 {
-    QFETCH(int, length);
-    // Folders of 100 characters, then the file's own name.
-    const QString folders = QString(QString(99, 'n') + '/').repeated((length - 1) / 100);
-    QStringList names;
-    for (char last : {'a', 'b', 'c'})
-        names.append(folders + QString(length - folders.size() - 1, 'f') + last);
+    QFETCH(QStringList, names);
+    QList<QPair<QString, QByteArray>> files{{kInstaller121, "i"}};
+    for (const QString &name : names)
+        files.append({name, name.toUtf8()});
     QTemporaryDir folder;
-    write_file(folder.filePath("package.zip"),
-               zip_of({{kInstaller121, "i"}, {names[0], "a"}, {names[1], "b"}, {names[2], "c"}}));
+    write_file(folder.filePath("package.zip"), zip_of(files));
     const QString unpacked = folder.filePath("unpacked");
     QVERIFY(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit));
     QStringList written;
     for (QDirIterator file(unpacked, QDir::Files, QDirIterator::Subdirectories); file.hasNext();)
         written.append(QDir(unpacked).relativeFilePath(file.next()));
     written.sort();
+    names.sort();
     QCOMPARE(written, QStringList({kInstaller121}) + names);
-    QCOMPARE(read_file(QDir(unpacked).filePath(names[2])), QByteArray("c"));
+    for (const QString &name : names)
+        QCOMPARE(read_file(QDir(unpacked).filePath(name)), name.toUtf8());
 }
 
 void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data()
