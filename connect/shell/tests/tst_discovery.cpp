@@ -60,7 +60,7 @@ void check_bounded_retries(WidgetFixture &fixture, Widget &window, const fakehid
     window.device_notifications()->rescan();
     const QTimer *retry = window.device_notifications()->findChild<QTimer *>();
     QVERIFY(retry);
-    QTRY_VERIFY_WITH_TIMEOUT(!retry->isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!retry->isActive(), 30000);
     const int retried = enumerations() - before;
     QVERIFY2(retried > 1 && retried <= 11, qPrintable(QString::number(retried)));
     QCOMPARE(fixture.devices().buttons().size(), buttons);
