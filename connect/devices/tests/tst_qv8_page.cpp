@@ -338,11 +338,15 @@ void Qv8PageTest::leaving_while_restoring_ends_the_restore()
     Qv8Fixture fixture;
     QPointer<Tavri_QV8> page = fixture.enter_page().release();
     const int written = reports_written();
-    const SettleWatch settle([&] { QTest::mouseClick(page->return_button(), Qt::LeftButton); });
+    // The return, and its deletion then, not at whichever pass of the wait comes next (a late
+    // thread may find the wait over after the click).
+    const SettleWatch settle([&] {
+        QTest::mouseClick(page->return_button(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     QTest::mouseClick(page->restore_button(), Qt::LeftButton);
     QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);
     QVERIFY(settle.ran_while_settling());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(page.isNull());
     QCOMPARE(reports_written(), written + 1);  // the restore, and no re-read
 }

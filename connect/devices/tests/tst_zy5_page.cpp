@@ -385,11 +385,15 @@ void Zy5PageTest::leaving_while_restoring_ends_the_restore()
     Zy5Fixture mouse;
     QPointer<Tavri_ZY5> page = mouse.enter_page().release();
     const int written = Zy5Fixture::reports_written();
-    const SettleWatch settle([&] { QTest::mouseClick(page->return_button(), Qt::LeftButton); });
+    // The return, and its deletion then, not at whichever pass of the wait comes next (a late
+    // thread may find the wait over after the click).
+    const SettleWatch settle([&] {
+        QTest::mouseClick(page->return_button(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     QTest::mouseClick(page->restore_button(), Qt::LeftButton);
     QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);
     QVERIFY(settle.ran_while_settling());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(page.isNull());
     QCOMPARE(Zy5Fixture::reports_written(), written + 1);  // the restore, and no re-read
 }
