@@ -7,6 +7,8 @@ void wait_processing_events(int milliseconds)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!elapsed.hasExpired(milliseconds))
+    // At least once, however late this thread runs: what came before the wait is taken in it.
+    do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    while (!elapsed.hasExpired(milliseconds));
 }

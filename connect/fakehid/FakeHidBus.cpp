@@ -26,6 +26,7 @@ struct Bus {
     std::map<std::string, Device> devices;
     std::vector<std::string> log;
     std::multimap<std::string, int> failures;  // function -> calls to let pass first
+    std::function<void(const Bytes &)> report_listener;
     int next_node = 0;
 };
 
@@ -198,6 +199,11 @@ void note(const std::string &line)
     bus().log.push_back(line);
 }
 
+void on_report(std::function<void(const Bytes &report)> listener)
+{
+    bus().report_listener = std::move(listener);
+}
+
 void fail_next(const std::string &function, int skip)
 {
     bus().failures.emplace(function, skip);
@@ -281,8 +287,10 @@ int hid_write(hid_device *device, const unsigned char *data, size_t length)
                       + std::to_string(device->collection));
         return -1;
     }
-    // A copy: the device may be unplugged while it answers.
+    // Copies: the device may be unplugged, or the listener replaced, while they run.
     const auto respond = it->second.respond;
+    if (const auto listener = bus().report_listener)
+        listener(written);
     if (respond)
         if (auto reply = respond(written))
             device->replies.push_back(*reply);

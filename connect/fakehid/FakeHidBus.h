@@ -60,4 +60,8 @@ hid_device_ *open_node(const std::string &node);
 // Adds a line of a simulated device to the call log.
 void note(const std::string &line);
 
+// Called with each report a device takes, before it answers, so a test can act at that point
+// of the program's exchange (a click while the device settles). reset() removes it.
+void on_report(std::function<void(const Bytes &report)> listener);
+
 } // namespace fakehid

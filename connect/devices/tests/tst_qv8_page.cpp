@@ -1,6 +1,7 @@
 // The QV8 page against the simulated receiver: reads, sets, round trips, failures,
 // restore defaults with its confirmation, and the page's own widgets.
 #include "ModelPage.h"
+#include "SettleWatch.h"
 #include "SimulatedDevices.h"
 #include "common/HidBus.h"
 #include "devices/QV8_Btn_Config.h"
@@ -10,13 +11,11 @@
 #include "editors/PopBox.h"
 
 #include <QButtonGroup>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -302,16 +301,18 @@ void Qv8PageTest::restore_defaults_asks_first_and_rereads()
     QCOMPARE(reports_written(), written);
     QCOMPARE(fixture.state->dpi, 2400);
 
-    // While the receiver settles, the interface stays alive and restore is disabled.
+    // While the receiver settles, the page takes events: restore is disabled and a second OK
+    // does nothing.
     QList<bool> enabled_while_settling;
-    QTimer::singleShot(50, [&] { enabled_while_settling.append(page->restore_button()->isEnabled()); });
-    QTimer::singleShot(100, [&] { QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton); });  // a double click
+    const SettleWatch settle([&] {
+        enabled_while_settling.append(page->restore_button()->isEnabled());
+        QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);  // a double click
+    });
     QTest::mouseClick(page->restore_button(), Qt::LeftButton);
-    QElapsedTimer elapsed;
-    elapsed.start();
     QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);
 
-    QVERIFY(elapsed.elapsed() >= 300);
+    QVERIFY(settle.ran_while_settling());
+    QVERIFY2(settle.settled_ms() >= 300, qPrintable(QString::number(settle.settled_ms())));
     QCOMPARE(enabled_while_settling, QList<bool>{false});
     QVERIFY(page->restore_button()->isEnabled());
     QVERIFY(!page->pop_box()->isVisible());
@@ -337,10 +338,15 @@ void Qv8PageTest::leaving_while_restoring_ends_the_restore()
     Qv8Fixture fixture;
     QPointer<Tavri_QV8> page = fixture.enter_page().release();
     const int written = reports_written();
-    QTimer::singleShot(50, [&] { QTest::mouseClick(page->return_button(), Qt::LeftButton); });
+    // The return, and its deletion then, not at whichever pass of the wait comes next (a late
+    // thread may find the wait over after the click).
+    const SettleWatch settle([&] {
+        QTest::mouseClick(page->return_button(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     QTest::mouseClick(page->restore_button(), Qt::LeftButton);
     QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(settle.ran_while_settling());
     QVERIFY(page.isNull());
     QCOMPARE(reports_written(), written + 1);  // the restore, and no re-read
 }

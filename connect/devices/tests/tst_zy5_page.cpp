@@ -1,5 +1,6 @@
 // The ZY5 page against the simulated mouse: what entering shows, the pointer page's DPI
 // levels, aim-key DPI and report rate round trips, restore defaults, and the page's bar.
+#include "SettleWatch.h"
 #include "Zy5Fixture.h"
 #include "common/SharedStyles.h"
 #include "devices/DPILeft.h"
@@ -13,7 +14,6 @@
 #include "editors/color_picker_Square.h"
 
 #include <QButtonGroup>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -21,7 +21,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace {
 
@@ -359,15 +358,18 @@ void Zy5PageTest::restore_defaults_asks_first_and_rereads()
     QTest::mouseClick(page->pop_box()->cancel_button(), Qt::LeftButton);
     QCOMPARE(Zy5Fixture::reports_written(), written);
 
+    // While the mouse settles, the page takes events: restore is disabled and a second OK does
+    // nothing.
     QList<bool> enabled_while_settling;
-    QTimer::singleShot(50, [&] { enabled_while_settling.append(page->restore_button()->isEnabled()); });
-    QTimer::singleShot(100, [&] { QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton); });  // a double click
+    const SettleWatch settle([&] {
+        enabled_while_settling.append(page->restore_button()->isEnabled());
+        QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);  // a double click
+    });
     QTest::mouseClick(page->restore_button(), Qt::LeftButton);
-    QElapsedTimer elapsed;
-    elapsed.start();
     QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);
 
-    QVERIFY(elapsed.elapsed() >= 300);
+    QVERIFY(settle.ran_while_settling());
+    QVERIFY2(settle.settled_ms() >= 300, qPrintable(QString::number(settle.settled_ms())));
     QCOMPARE(enabled_while_settling, QList<bool>{false});
     QVERIFY(page->restore_button()->isEnabled());
     const simulated::Zy5State factory;
@@ -383,10 +385,15 @@ void Zy5PageTest::leaving_while_restoring_ends_the_restore()
     Zy5Fixture mouse;
     QPointer<Tavri_ZY5> page = mouse.enter_page().release();
     const int written = Zy5Fixture::reports_written();
-    QTimer::singleShot(50, [&] { QTest::mouseClick(page->return_button(), Qt::LeftButton); });
+    // The return, and its deletion then, not at whichever pass of the wait comes next (a late
+    // thread may find the wait over after the click).
+    const SettleWatch settle([&] {
+        QTest::mouseClick(page->return_button(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     QTest::mouseClick(page->restore_button(), Qt::LeftButton);
     QTest::mouseClick(page->pop_box()->ok_button(), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(settle.ran_while_settling());
     QVERIFY(page.isNull());
     QCOMPARE(Zy5Fixture::reports_written(), written + 1);  // the restore, and no re-read
 }

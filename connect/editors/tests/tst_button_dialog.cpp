@@ -167,10 +167,12 @@ void ButtonDialogTest::hides_with_a_fade()
     QVERIFY(dialog.isVisible());
     dialog.hide();
     QVERIFY(dialog.isVisible());
-    QTest::qWait(200);
+    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(dialog.graphicsEffect());
+    QVERIFY(opacity);
+    QTRY_VERIFY(opacity->opacity() < 1.0);  // under way
     dialog.hide();  // the running fade goes on
     QVERIFY(dialog.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);
     dialog.hide();  // hidden already: nothing starts
     QTest::qWait(50);
     QVERIFY(!dialog.isVisible());

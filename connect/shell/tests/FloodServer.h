@@ -54,6 +54,9 @@ private:
 
     void flood(QTcpSocket *socket)
     {
+        // A small fixed send buffer: what is counted is what the client takes, not what the
+        // system queues for it while a busy machine lets the client run late.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSendBufferBytes);
         const QByteArray chunk(64 * 1024, '\0');
         socket->write(m_packageHead);
         while (m_flooded < m_limit && socket->state() == QAbstractSocket::ConnectedState) {
@@ -67,6 +70,7 @@ private:
     }
 
     static constexpr qint64 kQueueBytes = 1024 * 1024;
+    static constexpr int kSendBufferBytes = 64 * 1024;
 
     QTcpServer m_server;
     QUrl m_url;

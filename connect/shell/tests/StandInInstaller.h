@@ -26,7 +26,8 @@ inline void place_installer(const QString &path)
 // action quit the application. (A bare QEventLoop would not run again after a quit.)
 inline bool quits_application(const std::function<void()> &action)
 {
-    QTimer::singleShot(0, [&] {
+    const QObject context;  // a call the loop did not reach goes with it
+    QTimer::singleShot(0, &context, [&] {
         QCoreApplication::exit(1);  // the result unless the action quits
         action();                   // QCoreApplication::quit() sets 0
     });

@@ -5,6 +5,7 @@
 #include "common/HidBus.h"
 
 #include <QStackedWidget>
+#include <QTimer>
 
 class DiscoveryTest : public QObject
 {
@@ -47,8 +48,8 @@ int enumerations()
 }
 
 #ifndef Q_OS_WIN
-// After an event for device, a call that keeps failing is repeated a bounded number of times;
-// the device bar keeps its buttons.
+// After an event for device, a call that keeps failing is repeated a bounded number of times
+// (until the retry timer stays idle); the device bar keeps its buttons.
 void check_bounded_retries(WidgetFixture &fixture, Widget &window, const fakehid::Device &device,
                            const char *failing, int buttons)
 {
@@ -57,7 +58,9 @@ void check_bounded_retries(WidgetFixture &fixture, Widget &window, const fakehid
         fakehid::fail_next(failing);
     const int before = enumerations();
     window.device_notifications()->rescan();
-    QTest::qWait(4000);
+    const QTimer *retry = window.device_notifications()->findChild<QTimer *>();
+    QVERIFY(retry);
+    QTRY_VERIFY_WITH_TIMEOUT(!retry->isActive(), 30000);
     const int retried = enumerations() - before;
     QVERIFY2(retried > 1 && retried <= 11, qPrintable(QString::number(retried)));
     QCOMPARE(fixture.devices().buttons().size(), buttons);

@@ -221,8 +221,8 @@ void SingleInstanceTest::the_first_peer_serves_and_later_ones_send()
     QLocalSocket flood;
     flood.connectToServer(id);
     QVERIFY(flood.waitForConnected(kWaitMs));
+    // Written while the peer reads, in this thread's event loop.
     flood.write(QByteArray::fromHex("7ffffff0") + QByteArray(64, 'x'));
-    flood.waitForBytesWritten(kWaitMs);  // false when the peer drops it before all is written
     QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QLocalSocket::UnconnectedState, kWaitMs);
     auto again = std::async(std::launch::async, [&] {
         LocalPeer third(id, m_tmp.path());
