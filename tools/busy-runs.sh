@@ -18,6 +18,12 @@ if [[ ! -f $tree/CTestTestfile.cmake ]]; then
   echo "busy-runs: $tree is no configured build tree" >&2
   exit 2
 fi
+# The tests write into their tree: two runs of one tree at once would fail each other's.
+exec {tree_lock}>"$tree/.busy-runs.lock"
+if ! flock -n "$tree_lock"; then
+  echo "busy-runs: $tree is in use by another busy run" >&2
+  exit 2
+fi
 logs=$tree/busy-runs-$(date +%Y%m%d-%H%M%S)
 session=$logs/session
 mkdir -p "$logs"
