@@ -63,10 +63,17 @@ HWND CreateMessageWindow(TimerManager* manager) {
 
 }  // namespace
 
+namespace {
+TimerManager* replacement = nullptr;
+}  // namespace
+
 TimerManager* TimerManager::GetInstance() {
+  if (replacement) return replacement;
   static TimerManager instance(SystemPlatform());
   return &instance;
 }
+
+void TimerManager::ReplaceInstance(TimerManager* manager) { replacement = manager; }
 
 std::unique_ptr<TimerPlatform> TimerManager::SystemPlatform() {
   return std::make_unique<SystemTimerPlatform>();
