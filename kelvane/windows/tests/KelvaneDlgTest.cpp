@@ -462,6 +462,7 @@ class SettingsToolTest : public TrayMenuTest {
     std::error_code ignored;
     std::filesystem::remove(folder_ / L"Doravel.exe", ignored);
     SetEnvironmentVariableW(L"AI_STUB_EVENT", nullptr);
+    SetEnvironmentVariableW(L"AI_STUB_IDS", nullptr);
   }
   std::filesystem::path folder_;
 };
@@ -473,24 +474,53 @@ TEST_F(SettingsToolTest, MissingSettingsToolShowsTheFailureBox) {
   EXPECT_EQ(boxes_, std::vector<std::wstring>{L"打开配置失败！"});
 }
 
+// Whether a process or a thread of the id can still be opened: an ended one's id lives on while
+// any handle to it is open.
+bool ProcessOpens(DWORD id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process) CloseHandle(process);
+  return process != nullptr;
+}
+bool ThreadOpens(DWORD id) {
+  HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (thread) CloseHandle(thread);
+  return thread != nullptr;
+}
+
+// Each start's settings tool, once it has ended and the test's own handle to it is closed, can be
+// opened no more: the panel keeps no handle to its process nor to its thread.
 TEST_F(SettingsToolTest, StartingTheSettingsToolKeepsNoHandle) {
   std::filesystem::copy_file(folder_ / L"ai_stub.exe", folder_ / L"Doravel.exe",
                              std::filesystem::copy_options::overwrite_existing);
   HANDLE started = CreateEventW(nullptr, FALSE, FALSE, L"KelvaneDoravelStarted");
+  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      2 * sizeof(DWORD), L"KelvaneDoravelIds");
+  ASSERT_NE(mapping, nullptr);
+  auto* ids = static_cast<volatile DWORD*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+  ASSERT_NE(ids, nullptr);
   SetEnvironmentVariableW(L"AI_STUB_EVENT", L"KelvaneDoravelStarted");
+  SetEnvironmentVariableW(L"AI_STUB_IDS", L"KelvaneDoravelIds");
   CreatePanel();
-  // The first start loads what the shell needs once.
-  OpenMenu(ID_TRAY_OPTIONS);
-  ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
-  const int before = OpenHandleCount();
-  constexpr int kStarts = 5;
-  for (int i = 0; i < kStarts; ++i) {
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start);
+    ids[0] = ids[1] = 0;
     OpenMenu(ID_TRAY_OPTIONS);
     ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
+    const DWORD process = ids[0], thread = ids[1];
+    ASSERT_NE(process, 0u);
+    // Its end, on a handle of the test's own (none needed once its id is gone).
+    if (HANDLE own = OpenProcess(SYNCHRONIZE, FALSE, process)) {
+      EXPECT_EQ(WaitForSingleObject(own, 60000), WAIT_OBJECT_0);
+      CloseHandle(own);
+    }
+    // Wine lets an ended process's id go a moment after its last handle closes.
+    EXPECT_TRUE(PumpUntil([&] { return !ProcessOpens(process) && !ThreadOpens(thread); }, 20000))
+        << "process " << ProcessOpens(process) << ", thread " << ThreadOpens(thread)
+        << ": a handle to the settings tool is kept";
   }
-  // The shell and Wine may hold a handle or two for a moment; one kept per start shows as kStarts.
-  EXPECT_LT(OpenHandleCount() - before, kStarts);
   EXPECT_TRUE(boxes_.empty());
+  UnmapViewOfFile(const_cast<DWORD*>(ids));
+  CloseHandle(mapping);
   CloseHandle(started);
 }
 
