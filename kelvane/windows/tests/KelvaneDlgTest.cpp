@@ -487,26 +487,46 @@ bool ThreadOpens(DWORD id) {
   return thread != nullptr;
 }
 
+// The ids the stub started as the settings tool writes into a named mapping.
+class StartedIds {
+ public:
+  static constexpr wchar_t kName[] = L"KelvaneDoravelIds";
+  StartedIds()
+      : mapping_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    2 * sizeof(DWORD), kName)),
+        ids_(mapping_ ? static_cast<volatile DWORD*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0))
+                      : nullptr) {}
+  ~StartedIds() {
+    if (ids_) UnmapViewOfFile(const_cast<DWORD*>(ids_));
+    if (mapping_) CloseHandle(mapping_);
+  }
+  bool ready() const { return ids_ != nullptr; }
+  void Clear() { ids_[0] = ids_[1] = 0; }
+  DWORD process() const { return ids_[0]; }
+  DWORD thread() const { return ids_[1]; }
+
+ private:
+  HANDLE mapping_;
+  volatile DWORD* ids_;
+};
+
 // Each start's settings tool, once it has ended and the test's own handle to it is closed, can be
 // opened no more: the panel keeps no handle to its process nor to its thread.
 TEST_F(SettingsToolTest, StartingTheSettingsToolKeepsNoHandle) {
   std::filesystem::copy_file(folder_ / L"ai_stub.exe", folder_ / L"Doravel.exe",
                              std::filesystem::copy_options::overwrite_existing);
   HANDLE started = CreateEventW(nullptr, FALSE, FALSE, L"KelvaneDoravelStarted");
-  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                      2 * sizeof(DWORD), L"KelvaneDoravelIds");
-  ASSERT_NE(mapping, nullptr);
-  auto* ids = static_cast<volatile DWORD*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
-  ASSERT_NE(ids, nullptr);
+  StartedIds ids;
+  ASSERT_TRUE(ids.ready());
   SetEnvironmentVariableW(L"AI_STUB_EVENT", L"KelvaneDoravelStarted");
-  SetEnvironmentVariableW(L"AI_STUB_IDS", L"KelvaneDoravelIds");
+  SetEnvironmentVariableW(L"AI_STUB_IDS", StartedIds::kName);
   CreatePanel();
   for (int start = 0; start < 3; ++start) {
     SCOPED_TRACE(testing::Message() << "start " << start);
-    ids[0] = ids[1] = 0;
+    ids.Clear();
     OpenMenu(ID_TRAY_OPTIONS);
     ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
-    const DWORD process = ids[0], thread = ids[1];
+    const DWORD process = ids.process(), thread = ids.thread();
     ASSERT_NE(process, 0u);
     // Its end, on a handle of the test's own (none needed once its id is gone).
     if (HANDLE own = OpenProcess(SYNCHRONIZE, FALSE, process)) {
@@ -514,13 +534,11 @@ TEST_F(SettingsToolTest, StartingTheSettingsToolKeepsNoHandle) {
       CloseHandle(own);
     }
     // Wine lets an ended process's id go a moment after its last handle closes.
-    EXPECT_TRUE(PumpUntil([&] { return !ProcessOpens(process) && !ThreadOpens(thread); }, 20000))
+    ASSERT_TRUE(PumpUntil([&] { return !ProcessOpens(process) && !ThreadOpens(thread); }, 20000))
         << "process " << ProcessOpens(process) << ", thread " << ThreadOpens(thread)
         << ": a handle to the settings tool is kept";
   }
   EXPECT_TRUE(boxes_.empty());
-  UnmapViewOfFile(const_cast<DWORD*>(ids));
-  CloseHandle(mapping);
   CloseHandle(started);
 }
 
