@@ -10,6 +10,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"UI_ANIMATION_TIMERMANAGER_H_";
 // Period cap when the timer device cannot be asked; a far timer is then reached in steps.
 constexpr UINT kFallbackMax = 1000;
+// A test's manager in place of the process's own (ReplaceInstance).
+TimerManager* replacement = nullptr;
 
 void CALLBACK OnMultimediaTimer(UINT, UINT, DWORD_PTR window, DWORD_PTR, DWORD_PTR) {
   PostMessageW(reinterpret_cast<HWND>(window), TimerManager::kTimerMessage, 0, 0);
@@ -61,10 +63,6 @@ HWND CreateMessageWindow(TimerManager* manager) {
   return window;
 }
 
-}  // namespace
-
-namespace {
-TimerManager* replacement = nullptr;
 }  // namespace
 
 TimerManager* TimerManager::GetInstance() {
