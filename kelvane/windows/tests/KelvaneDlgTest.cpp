@@ -462,6 +462,7 @@ class SettingsToolTest : public TrayMenuTest {
     std::error_code ignored;
     std::filesystem::remove(folder_ / L"Doravel.exe", ignored);
     SetEnvironmentVariableW(L"AI_STUB_EVENT", nullptr);
+    SetEnvironmentVariableW(L"AI_STUB_IDS", nullptr);
   }
   std::filesystem::path folder_;
 };
@@ -473,23 +474,70 @@ TEST_F(SettingsToolTest, MissingSettingsToolShowsTheFailureBox) {
   EXPECT_EQ(boxes_, std::vector<std::wstring>{L"打开配置失败！"});
 }
 
+// Whether a process or a thread of the id can still be opened: an ended one's id lives on while
+// any handle to it is open.
+bool ProcessOpens(DWORD id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process) CloseHandle(process);
+  return process != nullptr;
+}
+bool ThreadOpens(DWORD id) {
+  HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (thread) CloseHandle(thread);
+  return thread != nullptr;
+}
+
+// The ids the stub started as the settings tool writes into a named mapping.
+class StartedIds {
+ public:
+  static constexpr wchar_t kName[] = L"KelvaneDoravelIds";
+  StartedIds()
+      : mapping_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    2 * sizeof(DWORD), kName)),
+        ids_(mapping_ ? static_cast<volatile DWORD*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0))
+                      : nullptr) {}
+  ~StartedIds() {
+    if (ids_) UnmapViewOfFile(const_cast<DWORD*>(ids_));
+    if (mapping_) CloseHandle(mapping_);
+  }
+  bool ready() const { return ids_ != nullptr; }
+  void Clear() { ids_[0] = ids_[1] = 0; }
+  DWORD process() const { return ids_[0]; }
+  DWORD thread() const { return ids_[1]; }
+
+ private:
+  HANDLE mapping_;
+  volatile DWORD* ids_;
+};
+
+// Each start's settings tool, once it has ended and the test's own handle to it is closed, can be
+// opened no more: the panel keeps no handle to its process nor to its thread.
 TEST_F(SettingsToolTest, StartingTheSettingsToolKeepsNoHandle) {
   std::filesystem::copy_file(folder_ / L"ai_stub.exe", folder_ / L"Doravel.exe",
                              std::filesystem::copy_options::overwrite_existing);
   HANDLE started = CreateEventW(nullptr, FALSE, FALSE, L"KelvaneDoravelStarted");
+  StartedIds ids;
+  ASSERT_TRUE(ids.ready());
   SetEnvironmentVariableW(L"AI_STUB_EVENT", L"KelvaneDoravelStarted");
+  SetEnvironmentVariableW(L"AI_STUB_IDS", StartedIds::kName);
   CreatePanel();
-  // The first start loads what the shell needs once.
-  OpenMenu(ID_TRAY_OPTIONS);
-  ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
-  const int before = OpenHandleCount();
-  constexpr int kStarts = 5;
-  for (int i = 0; i < kStarts; ++i) {
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start);
+    ids.Clear();
     OpenMenu(ID_TRAY_OPTIONS);
     ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
+    const DWORD process = ids.process(), thread = ids.thread();
+    ASSERT_NE(process, 0u);
+    // Its end, on a handle of the test's own (none needed once its id is gone).
+    if (HANDLE own = OpenProcess(SYNCHRONIZE, FALSE, process)) {
+      EXPECT_EQ(WaitForSingleObject(own, 60000), WAIT_OBJECT_0);
+      CloseHandle(own);
+    }
+    // Wine lets an ended process's id go a moment after its last handle closes.
+    ASSERT_TRUE(PumpUntil([&] { return !ProcessOpens(process) && !ThreadOpens(thread); }, 20000))
+        << "process " << ProcessOpens(process) << ", thread " << ThreadOpens(thread)
+        << ": a handle to the settings tool is kept";
   }
-  // The shell and Wine may hold a handle or two for a moment; one kept per start shows as kStarts.
-  EXPECT_LT(OpenHandleCount() - before, kStarts);
   EXPECT_TRUE(boxes_.empty());
   CloseHandle(started);
 }

@@ -1,7 +1,8 @@
-// A control's fade players, run by the process's timer manager (the test pumps messages).
+// A control's fade players, run by the process's timer manager; here one on a clock the test
+// moves, whose ticks the test delivers: a due frame runs on the first tick after it is due.
 #include <gtest/gtest.h>
 
-#include "WindowTestSupport.h"
+#include "FakeTimerPlatform.h"
 #include "control/Control.h"
 
 namespace ui {
@@ -15,19 +16,36 @@ TEST(AnimationManager, DisappearWithoutPlayersHidesAtOnce) {
 }
 
 TEST(AnimationManager, AlphaFadeRunsInAndSwitchingItOffLeavesOpaque) {
+  FakeProcessTimers timers;
   Control control;
   control.SetAttribute(L"fadealpha", L"true");
   EXPECT_EQ(control.GetAlpha(), 0);
-  control.SetFadeVisible(true);
-  EXPECT_TRUE(PumpUntil([&] { return control.GetAlpha() == 255; }));
+  control.SetFadeVisible(true);  // 250 ms
+  timers.fake->Tick(16);
+  EXPECT_GT(control.GetAlpha(), 0);
+  timers.fake->Tick(233);
+  EXPECT_LT(control.GetAlpha(), 255);
+  timers.fake->Tick(1);
+  EXPECT_EQ(control.GetAlpha(), 255);
   control.SetFadeVisible(false);
-  EXPECT_TRUE(PumpUntil([&] { return !control.IsVisible(); }));
+  timers.fake->Tick(16);
+  EXPECT_LT(control.GetAlpha(), 255);
+  timers.fake->Tick(233);
+  EXPECT_TRUE(control.IsVisible());
+  EXPECT_GT(control.GetAlpha(), 0);
+  timers.fake->Tick(1);
+  EXPECT_FALSE(control.IsVisible());
   EXPECT_EQ(control.GetAlpha(), 0);
   control.SetAttribute(L"fadealpha", L"false");
   EXPECT_EQ(control.GetAlpha(), 255);
 }
 
 TEST(AnimationManager, WidthFadeHidesOnlyAtZeroAndAppearCancelsTheHide) {
+  FakeProcessTimers timers;
+  // Ticks 16 ms apart, as the manager's fast period: each has a frame due.
+  const auto ticks = [&](int count) {
+    for (int i = 0; i < count; ++i) timers.fake->Tick(16);
+  };
   Control control;
   control.SetFixedWidth(200, false, false);
   control.SetFixedHeight(10, false);
@@ -36,19 +54,32 @@ TEST(AnimationManager, WidthFadeHidesOnlyAtZeroAndAppearCancelsTheHide) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->GetEndValue(), 200);
   control.SetFadeVisible(true);
-  EXPECT_TRUE(PumpUntil([&] { return control.GetFixedWidth() == 200; }));
+  // The play's length comes from its acceleration; the end shows on the first tick past it.
+  const int to_end = (player->GetTotalMillSeconds() + 15) / 16;
+  ASSERT_GT(to_end, 10);
+  ticks(to_end - 1);
+  EXPECT_LT(control.GetFixedWidth(), 200);
+  ticks(1);
+  EXPECT_EQ(control.GetFixedWidth(), 200);
+
   control.SetFadeVisible(false);
+  ticks(6);
+  EXPECT_LT(control.GetFixedWidth(), 200);
   control.SetFadeVisible(true);  // before the width ran back: the hide is dropped
-  PumpFor(300);
+  ticks(5);
+  EXPECT_LT(control.GetFixedWidth(), 200);
+  ticks(1);
+  EXPECT_EQ(control.GetFixedWidth(), 200);
+  ticks(to_end);
   EXPECT_TRUE(control.IsVisible());
-  EXPECT_TRUE(PumpUntil([&] { return control.GetFixedWidth() == 200; }));
+
   control.SetFadeVisible(false);
-  int width_when_hidden = -1;
-  EXPECT_TRUE(PumpUntil([&] {
-    if (!control.IsVisible() && width_when_hidden < 0) width_when_hidden = control.GetFixedWidth();
-    return !control.IsVisible();
-  }));
-  EXPECT_EQ(width_when_hidden, 0);
+  ticks(to_end - 1);
+  EXPECT_TRUE(control.IsVisible());
+  EXPECT_GT(control.GetFixedWidth(), 0);
+  ticks(1);
+  EXPECT_FALSE(control.IsVisible());
+  EXPECT_EQ(control.GetFixedWidth(), 0);
 }
 
 TEST(AnimationManager, SlideInOfAnEmptyControlStartsAHundredAway) {
@@ -60,15 +91,23 @@ TEST(AnimationManager, SlideInOfAnEmptyControlStartsAHundredAway) {
 }
 
 TEST(AnimationManager, HoverWithoutHotFadeChangesNoAlpha) {
+  FakeProcessTimers timers;
   Control control;
   control.SetPos(RECT{0, 0, 10, 10});
   control.SendEvent(kEventMouseEnter);
   EXPECT_EQ(control.GetState(), kControlStateHot);
   EXPECT_EQ(control.GetHotAlpha(), 0);
-  control.SetAttribute(L"hotcolor", L"red");
+  control.SetAttribute(L"hotcolor", L"red");  // a hot fade of 250 ms
   control.SendEvent(kEventMouseLeave);
+  timers.fake->Tick(250);
+  EXPECT_EQ(control.GetHotAlpha(), 0);
   control.SendEvent(kEventMouseEnter);
-  EXPECT_TRUE(PumpUntil([&] { return control.GetHotAlpha() == 255; }));
+  timers.fake->Tick(16);
+  EXPECT_GT(control.GetHotAlpha(), 0);
+  timers.fake->Tick(233);
+  EXPECT_LT(control.GetHotAlpha(), 255);
+  timers.fake->Tick(1);
+  EXPECT_EQ(control.GetHotAlpha(), 255);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The scroll bar alone: geometry of buttons and thumb, value limits, press-and-hold repeat
-// and thumb dragging.
+// and thumb dragging. Its 50 ms timer runs on a timer manager whose clock the test moves and
+// whose ticks the test delivers: a due repeat runs on the first tick after it is due.
 #include <gtest/gtest.h>
 
-#include "WindowTestSupport.h"
+#include "FakeTimerPlatform.h"
 #include "widgets/ScrollBar.h"
 
 namespace ui {
@@ -48,21 +49,27 @@ TEST(ScrollBar, ValueLimitsAndRangeZeroHides) {
 }
 
 TEST(ScrollBar, HoldingAnArrowRepeatsAfterAPause) {
+  FakeProcessTimers timers;
   ScrollBar bar;
   bar.SetScrollRange(1000);
   bar.SetPos(RECT{0, 0, 16, 200});
   bar.SendEvent(kEventMouseButtonDown, 0, 0, 0, POINT{8, 190});
   EXPECT_EQ(bar.GetScrollPos(), 8);  // one line at once
-  PumpFor(200);
+  for (int tick = 1; tick <= 5; ++tick) timers.fake->Tick(50);
   EXPECT_EQ(bar.GetScrollPos(), 8);  // nothing for five ticks
-  EXPECT_TRUE(PumpUntil([&] { return bar.GetScrollPos() >= 24; }));
+  timers.fake->Tick(49);
+  EXPECT_EQ(bar.GetScrollPos(), 8);
+  timers.fake->Tick(1);
+  EXPECT_EQ(bar.GetScrollPos(), 16);
+  timers.fake->Tick(50);
+  EXPECT_EQ(bar.GetScrollPos(), 24);
   bar.SendEvent(kEventMouseButtonUp, 0, 0, 0, POINT{8, 190});
-  const int64_t stopped = bar.GetScrollPos();
-  PumpFor(200);
-  EXPECT_EQ(bar.GetScrollPos(), stopped);
+  for (int tick = 1; tick <= 4; ++tick) timers.fake->Tick(50);
+  EXPECT_EQ(bar.GetScrollPos(), 24);
 }
 
 TEST(ScrollBar, DraggingTheThumbOverTheTrackCoversTheRange) {
+  FakeProcessTimers timers;
   ScrollBar bar;
   bar.SetPos(RECT{0, 0, 16, 200});
   const RECT thumb = bar.GetThumbRect();
@@ -70,7 +77,9 @@ TEST(ScrollBar, DraggingTheThumbOverTheTrackCoversTheRange) {
   const POINT press = {8, thumb.top + 5};
   bar.SendEvent(kEventMouseButtonDown, 0, 0, 0, press);
   bar.SendEvent(kEventMouseMove, 0, 0, 0, POINT{8, press.y + track});
-  EXPECT_TRUE(PumpUntil([&] { return bar.GetScrollPos() == 100; }));
+  EXPECT_EQ(bar.GetScrollPos(), 0);  // the drag is applied on the timer's tick
+  timers.fake->Tick(50);
+  EXPECT_EQ(bar.GetScrollPos(), 100);
   bar.SendEvent(kEventMouseButtonUp, 0, 0, 0, POINT{8, press.y + track});
 }
 

@@ -1,5 +1,6 @@
 // The timer manager: due order, repeats, dead owners and the period of its multimedia timer,
-// on a clock the test moves; plus one run on the real multimedia timer.
+// on a clock the test moves and ticks the test delivers to the manager's window: what is due
+// runs on the first tick after it is due. Plus runs on the real multimedia timer.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,11 +20,8 @@ class Timers : public testing::Test {
     fake_ = platform.get();
     manager_ = std::make_unique<TimerManager>(std::move(platform));
   }
-  // Moves the clock and runs what is due, as a tick of the multimedia timer would.
-  void Tick(double ms) {
-    fake_->AdvanceMs(ms);
-    manager_->Poll();
-  }
+  // Moves the clock and ticks the manager's periodic timer once (none while it is stopped).
+  void Tick(double ms) { fake_->Tick(ms); }
 
   FakeTimerPlatform* fake_;
   std::unique_ptr<TimerManager> manager_;
@@ -48,6 +46,17 @@ TEST_F(Timers, RunsInDueOrderAndRepeatsAsAsked) {
   EXPECT_FALSE(fake_->running);  // nothing left: the multimedia timer stops
   Tick(100);
   EXPECT_EQ(log_, "abb");
+}
+
+// Every tick of the periodic timer runs what is due, however many come.
+TEST_F(Timers, EachTickRunsWhatIsDue) {
+  int runs = 0;
+  manager_->AddTimer(
+      owner_.GetWeakFlag(), [&runs] { ++runs; }, 16, -1);
+  for (int tick = 1; tick <= 300; ++tick) {
+    Tick(16);
+    ASSERT_EQ(runs, tick);
+  }
 }
 
 TEST_F(Timers, DeadOrCancelledOwnerDropsTheTimer) {

@@ -10,6 +10,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"UI_ANIMATION_TIMERMANAGER_H_";
 // Period cap when the timer device cannot be asked; a far timer is then reached in steps.
 constexpr UINT kFallbackMax = 1000;
+// A test's manager in place of the process's own (ReplaceInstance).
+TimerManager* replacement = nullptr;
 
 void CALLBACK OnMultimediaTimer(UINT, UINT, DWORD_PTR window, DWORD_PTR, DWORD_PTR) {
   PostMessageW(reinterpret_cast<HWND>(window), TimerManager::kTimerMessage, 0, 0);
@@ -64,9 +66,12 @@ HWND CreateMessageWindow(TimerManager* manager) {
 }  // namespace
 
 TimerManager* TimerManager::GetInstance() {
+  if (replacement) return replacement;
   static TimerManager instance(SystemPlatform());
   return &instance;
 }
+
+void TimerManager::ReplaceInstance(TimerManager* manager) { replacement = manager; }
 
 std::unique_ptr<TimerPlatform> TimerManager::SystemPlatform() {
   return std::make_unique<SystemTimerPlatform>();

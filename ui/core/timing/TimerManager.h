@@ -33,6 +33,9 @@ class TimerManager {
   static constexpr UINT kFastPeriod = 16;
 
   static TimerManager* GetInstance();
+  // Puts `manager` in place of the process's own for GetInstance; nullptr puts the own back.
+  // Tests drive the controls' timers with it on a platform of their own.
+  static void ReplaceInstance(TimerManager* manager);
   // QueryPerformanceCounter and the multimedia timer.
   static std::unique_ptr<TimerPlatform> SystemPlatform();
   explicit TimerManager(std::unique_ptr<TimerPlatform> platform);
