@@ -9,7 +9,8 @@
 # uses a RUN_DIR: another is refused, or with --join runs its command in that session (its
 # prefix, display and server), which then lasts until the commands that joined it have ended;
 # with --wait-all, until every Windows program in it has ended too (a program that one of them
-# started stays, as on Windows).
+# started stays, as on Windows). Ctrl+C (SIGINT to the script), SIGTERM or SIGHUP ends a session
+# at once, with every program in it, once its command has returned.
 set -euo pipefail
 
 keep_prefix=false join=false wait_all=false user_display=""
@@ -161,6 +162,12 @@ cleanup() {
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+# Ctrl+C ends the session at once, with every program in it: the cleanup's wineserver -k ends the
+# programs that the terminal's signal missed, as a program a Windows program started is in a
+# Unix session of its own (Doravel opened from Kelvane's tray, say). So do SIGTERM and SIGHUP.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 start_display
 export WINEPREFIX="$run_dir/wineprefix"

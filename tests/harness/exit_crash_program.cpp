@@ -1,25 +1,16 @@
 // A test program that passes, then dies on its way out with a stack pointer Wine cannot use: Wine
 // reports no exception and dies of a segmentation fault (status 139), as it does itself now and
 // then in a process's teardown. ORVANE_CRASH_AT_EXIT says where it dies: "static" (a static
-// object's destructor), "local" (a function-local static's, built by the test), "atexit" (a
-// handler the test registered); unset, it ends normally.
+// object's destructor), "library" (one of a library linked after the test main, built first),
+// "local" (a function-local static's, built by the test), "atexit" (a handler the test
+// registered); unset, it ends normally.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cwchar>
+
+#include "exit_crash.h"
 
 namespace {
-
-void CrashIfChosen(const wchar_t* where) {
-  const wchar_t* chosen = _wgetenv(L"ORVANE_CRASH_AT_EXIT");
-  if (chosen && std::wcscmp(chosen, where) == 0)
-    asm volatile("xor %%esp, %%esp\n\tpush %%rax" ::: "memory");  // rsp = 0
-}
-
-struct CrashingDestructor {
-  const wchar_t* where;
-  ~CrashingDestructor() { CrashIfChosen(where); }
-};
 
 CrashingDestructor static_object{L"static"};
 

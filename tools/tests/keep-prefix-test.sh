@@ -5,12 +5,13 @@
 # With --join a second session runs its command in the first (its prefix and display, the one
 # given with --display too), and the first lasts while a joined command runs, taking further
 # joiners after its own command ended. With --wait-all it lasts while a Windows program that its
-# command started runs. A session keeps one desktop, which holds no program's output.
+# command started runs, and Ctrl+C ends it at once with every program in it. A session keeps one
+# desktop, which holds no program's output.
 #   keep-prefix-test.sh RUN_DIR
 set -euo pipefail
 session=$(cd "$(dirname "$0")/.." && pwd)/wine-session.sh
 run_dir=$(realpath -m "$1")
-rm -rf "$run_dir" "$run_dir-other" "$run_dir.stderr"
+rm -rf "$run_dir" "$run_dir-other" "$run_dir.stderr" "$run_dir-interrupted" "$run_dir-interrupted".*
 fail() { echo "$*" >&2; rm -f "$run_dir/holding" "$run_dir/joined" "$run_dir-other/holding"; exit 1; }
 # wait_for FILE: a session's command shows it started by making FILE.
 wait_for() {
@@ -99,6 +100,47 @@ joined=$("$session" --keep-prefix --join "$run_dir-other" bash -c 'echo "$DISPLA
   fail "a session joining one on a given display failed"
 [[ $(<"$other.env") == *" $first_display" && $joined == "$first_display" ]] ||
   fail "given display $first_display, a session ran as '$(<"$other.env")' and its joiner on '$joined'"
+# Ctrl+C in the terminal that started a session with --wait-all ends it at once, with every program
+# in it: here SIGINT to the session's process group, on a display that outlives it (the user's
+# display for run.sh). The command's program (cmd, as Kelvane) ends on the signal; the notepad it
+# started (as Doravel from Kelvane's tray) is in a Unix session of its own and gets none, yet the
+# session neither waits for it nor leaves it, the wine server or a helper running.
+interrupted=$run_dir-interrupted
+mkfifo "$interrupted.input"
+exec {input}<>"$interrupted.input"  # held open: the command's program reads its input until killed
+set -m  # a process group of its own, with SIGINT not ignored, as a terminal's foreground job
+"$session" --wait-all --display "$first_display" "$interrupted" bash -c \
+  'user_wine cmd /c "start notepad & echo started> $1 & set /p wait=" <"$2"' \
+  _ "Z:${interrupted//\//\\}.started" "$interrupted.input" 2>"$interrupted.stderr" &
+interrupted_session=$!
+set +m
+wait_for "$interrupted.started"
+kill -INT -- "-$interrupted_session"
+for _ in $(seq 1200); do
+  kill -0 "$interrupted_session" 2>/dev/null && ! grep -q 'ends when' "$interrupted.stderr" || break
+  sleep 0.1
+done
+if kill -0 "$interrupted_session" 2>/dev/null; then
+  WINEPREFIX=$interrupted/wineprefix wineserver -k
+  wait "$interrupted_session" || true
+  fail "after Ctrl+C the session waited for the program its command started: $(<"$interrupted.stderr")"
+fi
+status=0
+wait "$interrupted_session" || status=$?
+exec {input}>&-
+(( status == 130 )) || fail "a session ended by Ctrl+C ended with status $status, not 130"
+# The processes of the session's prefix: gone with its end (killed then, they vanish at once).
+left=""
+for _ in $(seq 1200); do
+  left=$(for environ in $(grep -lxzF "WINEPREFIX=$interrupted/wineprefix" /proc/[0-9]*/environ 2>/dev/null); do
+           pid=${environ#/proc/}; pid=${pid%/environ}
+           tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null && echo
+         done; true)
+  [[ -n $left ]] || break
+  sleep 0.1
+done
+[[ -z $left ]] || fail "processes of a session ended by Ctrl+C outlived it by 2 minutes: $left"
+
 rm "$other" "$run_dir/joined"
 wait "$other_holder"
 wait "$joiner"
@@ -123,4 +165,4 @@ wait "$starter" || fail "the session that waited for notepad failed"
 "$session" "$run_dir" true
 [[ ! -e $run_dir/wineprefix/drive_c/用户 ]] || fail "a fresh session kept the old prefix"
 echo "kept prefix: saved file kept under its Chinese name, second session refused or joined, one desktop,"\
-     "a started program waited for, fresh session starts afresh"
+     "a started program waited for and ended with the session by Ctrl+C, fresh session starts afresh"

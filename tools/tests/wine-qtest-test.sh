@@ -11,7 +11,8 @@
 # SIGSEGV after a passing result and the end of the exit path, with no crash reported, starts
 # the program once more with a note (the second run must write its own result), and fails when
 # that happens twice; killed before the end of the exit path, before its result, after a failing
-# one or after a crash Wine reported, it fails at once, as on any other status.
+# one (its exit path ended or not) or after a crash Wine reported, it fails at once, as on any
+# other status.
 #   wine-qtest-test.sh WORK_DIR
 set -uo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,6 +78,7 @@ case $fate in
   crashsegv) pass; crash_message; kill -SEGV $$ ;;
   segvbefore) kill -SEGV $$ ;;
   segvfailed) printf 1 > "$result"; kill -SEGV $$ ;;
+  segvfailedended) printf '1\nexit path ended' > "$result"; kill -SEGV $$ ;;
 esac
 EOF
 chmod +x "$work/bin/wine"
@@ -123,6 +125,7 @@ run|segvexiting,pass|fail|1|PROGRAM passed, then died of a segmentation fault be
 run|crashsegv,pass|fail|1|starting debugger...^PROGRAM crashed (Wine's message above; exit status 139)
 run|segvbefore,pass|fail|1|
 run|segvfailed,pass|fail|1|
+run|segvfailedended,pass|fail|1|
 CASES
 (( failures == 0 )) || exit 1
 echo "wine wrappers: a program never started is started again, one that ran is never run twice," \
