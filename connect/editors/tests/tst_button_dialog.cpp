@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -169,10 +170,23 @@ void ButtonDialogTest::hides_with_a_fade()
     QVERIFY(dialog.isVisible());
     auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(dialog.graphicsEffect());
     QVERIFY(opacity);
+    // The fade the dialog runs, judged by what it asks for rather than by the clock.
+    QPropertyAnimation *fade = nullptr;
+    for (auto *animation : dialog.findChildren<QPropertyAnimation *>()) {
+        if (animation->targetObject() == opacity && animation->propertyName() == "opacity"
+            && animation->state() == QAbstractAnimation::Running)
+            fade = animation;
+    }
+    QVERIFY(fade);
+    QCOMPARE(fade->duration(), 500);
+    QCOMPARE(fade->loopCount(), 1);
+    QCOMPARE(fade->startValue().toReal(), 1.0);
+    QCOMPARE(fade->endValue().toReal(), 0.0);
     QTRY_VERIFY(opacity->opacity() < 1.0);  // under way
     dialog.hide();  // the running fade goes on
     QVERIFY(dialog.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);
+    QCOMPARE(fade->state(), QAbstractAnimation::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);  // at the fade's end, however late a busy machine runs it
     dialog.hide();  // hidden already: nothing starts
     QTest::qWait(50);
     QVERIFY(!dialog.isVisible());
