@@ -26,6 +26,10 @@
 
 #include <atomic>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -132,6 +136,25 @@ struct Pass {
         return names;
     }
 };
+
+// The bytes this process has read so far, from files and sockets alike; -1 where the system
+// does not say. (Wine gives no counts: zero.)
+qint64 bytes_read()
+{
+#ifdef Q_OS_WIN
+    IO_COUNTERS counters{};
+    return GetProcessIoCounters(GetCurrentProcess(), &counters) ? qint64(counters.ReadTransferCount) : -1;
+#else
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+#endif
+}
 
 // A file of that size that takes no room on disk.
 void write_sparse_file(const QString &path, qint64 size)
@@ -706,9 +729,9 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data(
 }
 
 // Nothing of it is kept: a partial file would only be resumed at every start. The memory bound
-// is on what the client takes of the answer before it hangs up, not on the process's resident
-// memory, which also holds what Wine and a busy machine put there. (The partial file is only
-// appended to, never read.)
+// is on what the client takes of the answer before it hangs up and on what it reads at all, of
+// the answer or of the partial file (only appended to, never read), not on the process's resident
+// memory, which also holds what Wine and a busy machine put there.
 void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
 {
     QFETCH(QByteArray, head);
@@ -720,8 +743,14 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
         write_sparse_file(pass.partial(), partial);
         pass.files().write_record({10201, "\"first\""});
     }
+    const qint64 read_before = bytes_read();
+    QVERIFY(read_before >= 0);
     QVERIFY(pass.run(2, server.url()).isEmpty());
+    const qint64 read = bytes_read() - read_before;
     QVERIFY2(server.flooded() < most_flooded, qPrintable(QString::number(server.flooded())));
+    // What came over the connection and little more: the version file, headers, small files.
+    QVERIFY2(read < server.flooded() + 1024 * 1024,
+             qPrintable(QStringLiteral("%1 bytes read, %2 flooded").arg(read).arg(server.flooded())));
     QVERIFY2(!captured_log().filter("package refused").isEmpty(), qPrintable(captured_log().join(QLatin1Char('\n'))));
     QVERIFY(!QFile::exists(pass.partial()));
     QVERIFY(!QFile::exists(pass.path("TAVRI_CONNECT_PC.zip")));
