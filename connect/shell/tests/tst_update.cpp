@@ -67,20 +67,25 @@ QByteArray stating_size(QByteArray zip, quint32 size)
     return zip;
 }
 
-qint64 bytes_in(const QString &folder)
-{
+// The bytes of the files under a folder and the folders in it, found in one walk: under Wine
+// each step through a thousand folders costs several calls to its server.
+struct Contents {
     qint64 bytes = 0;
-    for (QDirIterator file(folder, QDir::Files, QDirIterator::Subdirectories); file.hasNext();)
-        bytes += QFileInfo(file.next()).size();
-    return bytes;
-}
-
-int folders_in(const QString &folder)
-{
     int folders = 0;
-    for (QDirIterator dir(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); dir.hasNext(); dir.next())
-        ++folders;
-    return folders;
+};
+
+Contents contents_of(const QString &folder)
+{
+    Contents contents;
+    for (QDirIterator entry(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         entry.hasNext();) {
+        entry.next();
+        if (entry.fileInfo().isDir())
+            ++contents.folders;
+        else
+            contents.bytes += entry.fileInfo().size();
+    }
+    return contents;
 }
 
 // Folder entries that make count folders: a chain depth levels deep and single ones beside it.
@@ -664,8 +669,9 @@ void UpdateTest::unpacking_stops_at_its_limit()
     write_file(folder.filePath("package.zip"), package);
     const QString unpacked = folder.filePath("unpacked");
     QCOMPARE(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit), unpacks);
-    QVERIFY2(bytes_in(unpacked) <= most_written, qPrintable(QString::number(bytes_in(unpacked))));
-    QVERIFY2(folders_in(unpacked) <= most_folders, qPrintable(QString::number(folders_in(unpacked))));
+    const Contents written = contents_of(unpacked);
+    QVERIFY2(written.bytes <= most_written, qPrintable(QString::number(written.bytes)));
+    QVERIFY2(written.folders <= most_folders, qPrintable(QString::number(written.folders)));
 }
 
 void UpdateTest::names_unpack_whole_data()
@@ -721,11 +727,13 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data(
            "Content-Length: 2147482648\r\n" + closes
         << qint64(1000) << qint64(32) * 1024 * 1024;
     // No size stated, an end within the limit, more sent: the bytes written reach the limit.
-    const qint64 resumed = limit - 16 * 1024 * 1024;
+    // The rest is kept small: Wine passes it through its server slowly.
+    constexpr qint64 rest = 2 * 1024 * 1024;
+    const qint64 resumed = limit - rest;
     QTest::newRow("206 of no stated size, past the limit")
         << "HTTP/1.1 206 Partial\r\nContent-Range: bytes " + QByteArray::number(resumed) + "-"
                + QByteArray::number(limit - 1) + "/*\r\n" + closes
-        << resumed << qint64(48) * 1024 * 1024;
+        << resumed << rest + qint64(32) * 1024 * 1024;
 }
 
 // Nothing of it is kept: a partial file would only be resumed at every start. The memory bound
