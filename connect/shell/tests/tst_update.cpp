@@ -28,6 +28,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <psapi.h>
 #endif
 
 namespace {
@@ -143,7 +144,7 @@ struct Pass {
 };
 
 // The bytes this process has read so far, from files and sockets alike; -1 where the system
-// does not say. (Wine gives no counts: zero.)
+// does not say. (Wine counts none: zero. Its /proc/self would be its server's, which opens files.)
 qint64 bytes_read()
 {
 #ifdef Q_OS_WIN
@@ -160,6 +161,16 @@ qint64 bytes_read()
     return -1;
 #endif
 }
+
+#ifdef Q_OS_WIN
+// The most this process has had resident (under Wine as Linux counts it, Wine's own included).
+qint64 peak_resident_bytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? qint64(counters.PeakWorkingSetSize)
+                                                                                 : -1;
+}
+#endif
 
 // A file of that size that takes no room on disk.
 void write_sparse_file(const QString &path, qint64 size)
@@ -738,8 +749,9 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data(
 
 // Nothing of it is kept: a partial file would only be resumed at every start. The memory bound
 // is on what the client takes of the answer before it hangs up and on what it reads at all, of
-// the answer or of the partial file (only appended to, never read), not on the process's resident
-// memory, which also holds what Wine and a busy machine put there.
+// the answer or of the partial file (only appended to, never read); not on the process's
+// resident memory, which also holds what Wine and a busy machine put there, but for a coarse
+// bound on its peak where the reads go uncounted.
 void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
 {
     QFETCH(QByteArray, head);
@@ -753,12 +765,21 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
     }
     const qint64 read_before = bytes_read();
     QVERIFY(read_before >= 0);
+#ifdef Q_OS_WIN
+    const qint64 peak_before = peak_resident_bytes();
+#endif
     QVERIFY(pass.run(2, server.url()).isEmpty());
     const qint64 read = bytes_read() - read_before;
     QVERIFY2(server.flooded() < most_flooded, qPrintable(QString::number(server.flooded())));
-    // What came over the connection and little more: the version file, headers, small files.
-    QVERIFY2(read < server.flooded() + 1024 * 1024,
+    // What came over the connection and little more: the version file, headers, small files and
+    // the plugins it loads.
+    QVERIFY2(read < server.flooded() + 4 * 1024 * 1024,
              qPrintable(QStringLiteral("%1 bytes read, %2 flooded").arg(read).arg(server.flooded())));
+#ifdef Q_OS_WIN
+    // Where the reads go uncounted: a coarse bound, far below the partial file read whole.
+    const qint64 peak_growth = peak_resident_bytes() - peak_before;
+    QVERIFY2(peak_growth < 128 * 1024 * 1024, qPrintable(QString::number(peak_growth)));
+#endif
     QVERIFY2(!captured_log().filter("package refused").isEmpty(), qPrintable(captured_log().join(QLatin1Char('\n'))));
     QVERIFY(!QFile::exists(pass.partial()));
     QVERIFY(!QFile::exists(pass.path("TAVRI_CONNECT_PC.zip")));
