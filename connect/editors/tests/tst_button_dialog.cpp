@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -26,6 +27,28 @@ QList<Report> *collect(List *list, Signal signal)
     QObject::connect(list, signal, list, [reports](int id, bool checked) { reports->append({id, checked}); });
     QObject::connect(list, &QObject::destroyed, [reports] { delete reports; });
     return reports;
+}
+
+// The fade the dialog runs on its opacity effect, if one runs: judged by what it asks for
+// rather than by the clock.
+QPropertyAnimation *running_fade(QWidget *dialog)
+{
+    QPropertyAnimation *running = nullptr;
+    for (auto *fade : dialog->findChildren<QPropertyAnimation *>()) {
+        if (fade->targetObject() == dialog->graphicsEffect() && fade->propertyName() == "opacity"
+            && fade->state() == QAbstractAnimation::Running) {
+            if (running)
+                return nullptr;  // two at once
+            running = fade;
+        }
+    }
+    return running;
+}
+
+qreal opacity_of(QWidget *dialog)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(dialog->graphicsEffect());
+    return effect ? effect->opacity() : -1;
 }
 
 } // namespace
@@ -167,31 +190,42 @@ void ButtonDialogTest::hides_with_a_fade()
     QVERIFY(dialog.isVisible());
     dialog.hide();
     QVERIFY(dialog.isVisible());
-    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(dialog.graphicsEffect());
-    QVERIFY(opacity);
-    QTRY_VERIFY(opacity->opacity() < 1.0);  // under way
+    QPropertyAnimation *fade = running_fade(&dialog);
+    QVERIFY(fade);
+    QCOMPARE(fade->duration(), 500);
+    QCOMPARE(fade->loopCount(), 1);
+    QCOMPARE(fade->startValue().toReal(), 1.0);
+    QCOMPARE(fade->endValue().toReal(), 0.0);
+    QTRY_VERIFY(opacity_of(&dialog) < 1.0);  // under way
     dialog.hide();  // the running fade goes on
     QVERIFY(dialog.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);
+    QCOMPARE(running_fade(&dialog), fade);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);  // at the fade's end, however late a busy machine runs it
+    QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
     dialog.hide();  // hidden already: nothing starts
-    QTest::qWait(50);
+    QCOMPARE(running_fade(&dialog), nullptr);
     QVERIFY(!dialog.isVisible());
 }
 
+// The fade-out stops: its end, which hides the dialog, never comes; the fade-in runs to full.
 void ButtonDialogTest::reopened_during_the_fade_stays_open()
 {
     FakeHooks hooks;
     btn_Dialog dialog;
     dialog.show();
-    QTest::qWait(100);
     dialog.hide();
-    QTest::qWait(250);
+    QPropertyAnimation *fade_out = running_fade(&dialog);
+    QVERIFY(fade_out);
+    QTRY_VERIFY(opacity_of(&dialog) < 1.0);  // under way
     dialog.show();
-    QTest::qWait(800);  // past the end of the stopped fade-out
+    QCOMPARE(fade_out->state(), QAbstractAnimation::Stopped);
+    QPropertyAnimation *fade_in = running_fade(&dialog);
+    QVERIFY(fade_in);
+    QCOMPARE(fade_in->endValue().toReal(), 1.0);
+    QSignalSpy faded_in(fade_in, &QAbstractAnimation::finished);
+    QVERIFY(faded_in.wait(10000));
     QVERIFY(dialog.isVisible());
-    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(dialog.graphicsEffect());
-    QVERIFY(opacity);
-    QCOMPARE(opacity->opacity(), 1.0);
+    QCOMPARE(opacity_of(&dialog), 1.0);
 }
 
 QTEST_MAIN(ButtonDialogTest)

@@ -26,6 +26,11 @@
 
 #include <atomic>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
+
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -63,20 +68,25 @@ QByteArray stating_size(QByteArray zip, quint32 size)
     return zip;
 }
 
-qint64 bytes_in(const QString &folder)
-{
+// The bytes of the files under a folder and the folders in it, found in one walk: under Wine
+// each step through a thousand folders costs several calls to its server.
+struct Contents {
     qint64 bytes = 0;
-    for (QDirIterator file(folder, QDir::Files, QDirIterator::Subdirectories); file.hasNext();)
-        bytes += QFileInfo(file.next()).size();
-    return bytes;
-}
-
-int folders_in(const QString &folder)
-{
     int folders = 0;
-    for (QDirIterator dir(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); dir.hasNext(); dir.next())
-        ++folders;
-    return folders;
+};
+
+Contents contents_of(const QString &folder)
+{
+    Contents contents;
+    for (QDirIterator entry(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         entry.hasNext();) {
+        entry.next();
+        if (entry.fileInfo().isDir())
+            ++contents.folders;
+        else
+            contents.bytes += entry.fileInfo().size();
+    }
+    return contents;
 }
 
 // Folder entries that make count folders: a chain depth levels deep and single ones beside it.
@@ -132,6 +142,35 @@ struct Pass {
         return names;
     }
 };
+
+// The bytes this process has read so far, from files and sockets alike; -1 where the system
+// does not say. (Wine counts none: zero. Its /proc/self would be its server's, which opens files.)
+qint64 bytes_read()
+{
+#ifdef Q_OS_WIN
+    IO_COUNTERS counters{};
+    return GetProcessIoCounters(GetCurrentProcess(), &counters) ? qint64(counters.ReadTransferCount) : -1;
+#else
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+#endif
+}
+
+#ifdef Q_OS_WIN
+// The most this process has had resident (under Wine as Linux counts it, Wine's own included).
+qint64 peak_resident_bytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? qint64(counters.PeakWorkingSetSize)
+                                                                                 : -1;
+}
+#endif
 
 // A file of that size that takes no room on disk.
 void write_sparse_file(const QString &path, qint64 size)
@@ -641,8 +680,9 @@ void UpdateTest::unpacking_stops_at_its_limit()
     write_file(folder.filePath("package.zip"), package);
     const QString unpacked = folder.filePath("unpacked");
     QCOMPARE(unpack_zip(folder.filePath("package.zip"), unpacked, kUnpackLimit), unpacks);
-    QVERIFY2(bytes_in(unpacked) <= most_written, qPrintable(QString::number(bytes_in(unpacked))));
-    QVERIFY2(folders_in(unpacked) <= most_folders, qPrintable(QString::number(folders_in(unpacked))));
+    const Contents written = contents_of(unpacked);
+    QVERIFY2(written.bytes <= most_written, qPrintable(QString::number(written.bytes)));
+    QVERIFY2(written.folders <= most_folders, qPrintable(QString::number(written.folders)));
 }
 
 void UpdateTest::names_unpack_whole_data()
@@ -698,17 +738,20 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory_data(
            "Content-Length: 2147482648\r\n" + closes
         << qint64(1000) << qint64(32) * 1024 * 1024;
     // No size stated, an end within the limit, more sent: the bytes written reach the limit.
-    const qint64 resumed = limit - 16 * 1024 * 1024;
+    // The rest is kept small: Wine passes it through its server slowly.
+    constexpr qint64 rest = 2 * 1024 * 1024;
+    const qint64 resumed = limit - rest;
     QTest::newRow("206 of no stated size, past the limit")
         << "HTTP/1.1 206 Partial\r\nContent-Range: bytes " + QByteArray::number(resumed) + "-"
                + QByteArray::number(limit - 1) + "/*\r\n" + closes
-        << resumed << qint64(48) * 1024 * 1024;
+        << resumed << rest + qint64(32) * 1024 * 1024;
 }
 
 // Nothing of it is kept: a partial file would only be resumed at every start. The memory bound
-// is on what the client takes of the answer before it hangs up, not on the process's resident
-// memory, which also holds what Wine and a busy machine put there. (The partial file is only
-// appended to, never read.)
+// is on what the client takes of the answer before it hangs up and on what it reads at all, of
+// the answer or of the partial file (only appended to, never read); not on the process's
+// resident memory, which also holds what Wine and a busy machine put there, but for a coarse
+// bound on its peak where the reads go uncounted.
 void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
 {
     QFETCH(QByteArray, head);
@@ -720,8 +763,23 @@ void UpdateTest::answers_past_the_size_limit_are_refused_in_bounded_memory()
         write_sparse_file(pass.partial(), partial);
         pass.files().write_record({10201, "\"first\""});
     }
+    const qint64 read_before = bytes_read();
+    QVERIFY(read_before >= 0);
+#ifdef Q_OS_WIN
+    const qint64 peak_before = peak_resident_bytes();
+#endif
     QVERIFY(pass.run(2, server.url()).isEmpty());
+    const qint64 read = bytes_read() - read_before;
     QVERIFY2(server.flooded() < most_flooded, qPrintable(QString::number(server.flooded())));
+    // What came over the connection and little more: the version file, headers, small files and
+    // the plugins it loads.
+    QVERIFY2(read < server.flooded() + 4 * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 bytes read, %2 flooded").arg(read).arg(server.flooded())));
+#ifdef Q_OS_WIN
+    // Where the reads go uncounted: a coarse bound, far below the partial file read whole.
+    const qint64 peak_growth = peak_resident_bytes() - peak_before;
+    QVERIFY2(peak_growth < 128 * 1024 * 1024, qPrintable(QString::number(peak_growth)));
+#endif
     QVERIFY2(!captured_log().filter("package refused").isEmpty(), qPrintable(captured_log().join(QLatin1Char('\n'))));
     QVERIFY(!QFile::exists(pass.partial()));
     QVERIFY(!QFile::exists(pass.path("TAVRI_CONNECT_PC.zip")));
