@@ -196,10 +196,17 @@ inline std::vector<DWORD> Picture(HWND window, RECT area) {
 }
 
 // Whether Wine hands a click at the screen point to the window: the window (or a child of it)
-// is the one under the point, shown and enabled, and so is its top-level window.
+// is the one under the point, shown and enabled, and so is its top-level window; and no other
+// window holds the capture of the foreground thread, to which Wine would give the click.
 inline bool TakesClickAt(HWND window, POINT screen) {
   HWND under = WindowFromPoint(screen);
   HWND top = GetAncestor(window, GA_ROOT);
+  GUITHREADINFO front{};
+  front.cbSize = sizeof(front);
+  HWND foreground = GetForegroundWindow();
+  if (foreground && GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &front) && front.hwndCapture &&
+      front.hwndCapture != window && !IsChild(window, front.hwndCapture))
+    return false;
   return (under == window || IsChild(window, under)) && IsWindowVisible(window) && IsWindowEnabled(window) &&
          IsWindowEnabled(top);
 }
