@@ -48,8 +48,7 @@ TEST_F(KelvaneReload, OkMakesTheRunningKelvaneRestartWithTheSavedDevice) {
   HWND window = doravel.Window(L"UIMainFrame");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(ChooseFirstItem(doravel, window, kComboMicDev)) << "the device list did not open";
-  Click(window, Content(kBtnOK));
-  ASSERT_TRUE(doravel.Exited());
+  ASSERT_TRUE(Click(window, Content(kBtnOK), [&] { return doravel.Exited(0); })) << "OK did not end the tool";
   EXPECT_EQ(doravel.ExitCode(), 0u);
 
   EXPECT_TRUE(WaitUntil([] { return KelvaneLogs().find("Name: e0d9a3b2c1f0") != std::string::npos; }))

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UnixProgram.h"
@@ -80,25 +82,192 @@ inline HWND WaitForProcessWindow(DWORD process, const wchar_t* window_class, DWO
   return nullptr;
 }
 
-// A real click at a point of the window (xdotool on the X display). With `done`, the click's
-// effect: a click on a window still settling is lost now and then on a loaded machine, so the
-// click is made again while the effect is missing 5 s after it, up to kProcessWait in all;
-// true once the effect holds.
-inline bool Click(HWND window, POINT point, const std::function<bool()>& done = nullptr) {
-  RECT rect;
+inline std::wstring Describe(HWND window) {
+  if (!window) return L"(none)";
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  RECT rect{};
   GetWindowRect(window, &rect);
-  const POINT screen{rect.left + point.x, rect.top + point.y};
-  if (!done) {
-    const bool clicked = XClickAt(screen);
-    Sleep(300);
-    return clicked;
+  wchar_t text[200];
+  swprintf(text, 200, L"%ls of process %lu at %ld,%ld-%ld,%ld%ls%ls", ClassOf(window).c_str(), process, rect.left,
+           rect.top, rect.right, rect.bottom, IsWindowVisible(window) ? L"" : L" hidden",
+           IsWindowEnabled(window) ? L"" : L" disabled");
+  return text;
+}
+
+// Where the pointer is, the window Wine puts under it and under the point, and the input
+// state of the window's thread and of the foreground window's thread.
+inline std::wstring PointerReport(HWND window, POINT screen) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  std::wstring report = L"pointer at " + std::to_wstring(cursor.x) + L"," + std::to_wstring(cursor.y) +
+                        L" over " + Describe(WindowFromPoint(cursor)) + L"; click point " +
+                        std::to_wstring(screen.x) + L"," + std::to_wstring(screen.y) + L" over " +
+                        Describe(WindowFromPoint(screen)) + L"; target " + Describe(window);
+  for (HWND thread_of : {window, GetForegroundWindow()}) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!thread_of || !GetGUIThreadInfo(GetWindowThreadProcessId(thread_of, nullptr), &info)) continue;
+    report += L"; thread of " + Describe(thread_of) + L": active " + Describe(info.hwndActive) + L", focus " +
+              Describe(info.hwndFocus) + L", capture " + Describe(info.hwndCapture);
   }
-  for (const ULONGLONG end = GetTickCount64() + kProcessWait; GetTickCount64() < end;) {
-    XClickAt(screen);
-    for (const ULONGLONG next = GetTickCount64() + 5000; GetTickCount64() < next; Sleep(50))
-      if (done()) return true;
+  return report + L"; left button " + (GetAsyncKeyState(VK_LBUTTON) < 0 ? L"down" : L"up");
+}
+
+// The left button's presses and releases as Wine takes them in, seen by a low-level mouse hook
+// on a thread of the test, each with the window under its point then.
+class MouseWatch {
+ public:
+  struct Press {
+    POINT point;
+    bool down;
+    std::wstring under;
+  };
+  MouseWatch() {
+    thread_ = std::thread([this] {
+      watch_ = this;
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+      thread_id_ = GetCurrentThreadId();
+      HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, &MouseWatch::Hook, GetModuleHandleW(nullptr), 0);
+      SetEvent(ready_);
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+      if (hook) UnhookWindowsHookEx(hook);
+    });
+    WaitForSingleObject(ready_, INFINITE);
   }
-  return done();
+  ~MouseWatch() {
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+  }
+  MouseWatch(const MouseWatch&) = delete;
+  MouseWatch& operator=(const MouseWatch&) = delete;
+
+  std::vector<Press> Presses() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return presses_;
+  }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM message, LPARAM data) {
+    if (code == HC_ACTION && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)) {
+      const POINT point = reinterpret_cast<const MSLLHOOKSTRUCT*>(data)->pt;
+      Press press{point, message == WM_LBUTTONDOWN, Describe(WindowFromPoint(point))};
+      std::lock_guard<std::mutex> lock(watch_->mutex_);
+      watch_->presses_.push_back(press);
+    }
+    return CallNextHookEx(nullptr, code, message, data);
+  }
+  static inline MouseWatch* watch_ = nullptr;  // one watch at a time
+  HANDLE ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DWORD thread_id_ = 0;
+  std::mutex mutex_;
+  std::vector<Press> presses_;
+  std::thread thread_;
+};
+
+// The screen's pixels in a rectangle of the window, now.
+inline std::vector<DWORD> Picture(HWND window, RECT area) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  std::vector<DWORD> pixels(size_t(std::max(width, 0)) * std::max(height, 0));
+  if (pixels.empty()) return pixels;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left + area.left, rect.top + area.top, SRCCOPY);
+  GdiFlush();
+  std::copy_n(static_cast<const DWORD*>(bits), pixels.size(), pixels.begin());
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Whether Wine hands a click at the screen point to the window: the window (or a child of it)
+// is the one under the point, shown and enabled, and so is its top-level window; and no other
+// window holds the capture of the foreground thread, to which Wine would give the click.
+inline bool TakesClickAt(HWND window, POINT screen) {
+  HWND under = WindowFromPoint(screen);
+  HWND top = GetAncestor(window, GA_ROOT);
+  GUITHREADINFO front{};
+  front.cbSize = sizeof(front);
+  HWND foreground = GetForegroundWindow();
+  if (foreground && GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &front) && front.hwndCapture &&
+      front.hwndCapture != window && !IsChild(window, front.hwndCapture))
+    return false;
+  return (under == window || IsChild(window, under)) && IsWindowVisible(window) && IsWindowEnabled(window) &&
+         IsWindowEnabled(top);
+}
+
+// A real click at a point of the window (xdotool on the X display), made once, when the window
+// is ready for it as Wine sees it: the pointer rests on the point, Wine puts the window there,
+// shown and enabled, and the window holds still (its rectangle and what the screen shows of it
+// the same at two looks in a row, so no fade or move is under way). `ready`, when given, runs
+// then, just before the click. The effect `done` must be missing until the click; true once it
+// holds, within kProcessWait. The click is made again only when Wine never took it in: a
+// low-level mouse hook saw no press and release at the point.
+inline bool Click(HWND window, POINT point, const std::function<bool()>& done,
+                  const std::function<void()>& ready = nullptr) {
+  MouseWatch watch;
+  POINT screen{};
+  for (;;) {
+    RECT seen{};
+    std::vector<DWORD> shown;
+    const bool still = WaitUntil([&] {
+      RECT rect{};
+      if (!IsWindow(window) || !GetWindowRect(window, &rect)) return false;
+      screen = POINT{rect.left + point.x, rect.top + point.y};
+      if (!PointerAt(screen) && !XMoveTo(screen)) return false;
+      std::vector<DWORD> picture = Picture(window, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
+      const bool same = EqualRect(&rect, &seen) && picture == shown;
+      seen = rect;
+      shown.swap(picture);
+      return same && PointerAt(screen) && TakesClickAt(window, screen);
+    });
+    if (!still) {
+      fwprintf(stderr, L"not ready for a click: %ls\n", PointerReport(window, screen).c_str());
+      return false;
+    }
+    if (ready) ready();
+    if (done()) {
+      fwprintf(stderr, L"the click's effect holds before the click\n");
+      return false;
+    }
+    const size_t before = watch.Presses().size();
+    if (!RunXdotool("click 1")) return false;
+    const bool taken = WaitUntil([&] {
+      const std::vector<MouseWatch::Press> presses = watch.Presses();
+      bool down = false;
+      for (size_t i = before; i < presses.size(); ++i) {
+        const bool here = presses[i].point.x == screen.x && presses[i].point.y == screen.y;
+        if (here && presses[i].down) down = true;
+        if (here && !presses[i].down && down) return true;
+      }
+      return false;
+    });
+    if (taken) break;
+    fwprintf(stderr, L"Wine never took the click in; made again\n");
+  }
+  if (WaitUntil(done)) return true;
+  std::wstring presses;
+  for (const MouseWatch::Press& press : watch.Presses())
+    presses += std::wstring(press.down ? L" down " : L" up ") + std::to_wstring(press.point.x) + L"," +
+               std::to_wstring(press.point.y) + L" over " + press.under + L";";
+  fwprintf(stderr, L"the click had no effect: %ls; the hook saw:%ls\n", PointerReport(window, screen).c_str(),
+           presses.c_str());
+  return false;
 }
 
 inline POINT Content(POINT point) { return POINT{point.x + kShadow, point.y + kShadow}; }
@@ -149,16 +318,13 @@ class Program {
   }
   bool started() const { return started_; }
   DWORD id() const { return info_.dwProcessId; }
-  // The window once shown and settled: clicks that come at once may be lost. When it never
-  // shows, what became of the program goes to the test's output.
+  // The window once shown. When it never shows, what became of the program goes to the
+  // test's output.
   HWND Window(const wchar_t* window_class) {
     const DWORD start = GetTickCount();
     HWND window = WaitForProcessWindow(info_.dwProcessId, window_class);
-    if (window) {
-      Sleep(300);
-    } else {
+    if (!window)
       fwprintf(stderr, L"no %ls window after %lu ms: %ls\n", window_class, GetTickCount() - start, State().c_str());
-    }
     return window;
   }
   bool Exited(DWORD ms = kProcessWait) { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
@@ -212,20 +378,13 @@ inline BoxSeen CloseMessageBoxOf(DWORD process, DWORD ms = kProcessWait) {
   return seen;
 }
 
-// Opens a combo box of the window by a click and clicks the first item of its list; the
-// choice is made once the list has closed (a click on a list still settling is repeated).
+// Opens a combo box of the window by a click and clicks the first item of its list; true once
+// the list has closed.
 inline bool ChooseFirstItem(Program& program, HWND window, POINT combo) {
-  Click(window, Content(combo));
-  HWND popup = WaitForProcessWindow(program.id(), L"ComboWnd", 5000);
-  if (!popup) return false;
+  HWND popup = nullptr;
+  if (!Click(window, Content(combo), [&] { return (popup = FindProcessWindow(program.id(), L"ComboWnd")) != nullptr; }))
+    return false;
   RECT list;
   GetWindowRect(popup, &list);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    Click(popup, POINT{(list.right - list.left) / 2, 12});
-    for (int waited = 0; waited < 2000; waited += 50) {
-      if (!IsWindow(popup) || !IsWindowVisible(popup)) return true;
-      Sleep(50);
-    }
-  }
-  return false;
+  return Click(popup, POINT{(list.right - list.left) / 2, 12}, [&] { return !IsWindow(popup) || !IsWindowVisible(popup); });
 }

@@ -66,10 +66,15 @@ TEST_F(DoravelProcess, ChoosingTheBleDeviceAndTranslationSavesNotifiesKelvaneAnd
   }
 
   ASSERT_TRUE(ChooseFirstItem(doravel, window, kComboMicDev)) << "the device list did not open";  // Tavri Vornix
-  Click(window, Content(kOptTranslate));
-  Click(window, Content(kBtnOK));
+  // The option's row as drawn with the pointer on it, before and after the click: its tick shows.
+  const RECT option{Content(kOptTranslate).x - 100, Content(kOptTranslate).y - 11, Content(kOptTranslate).x + 30,
+                    Content(kOptTranslate).y + 11};
+  std::vector<DWORD> unticked;
+  ASSERT_TRUE(Click(window, Content(kOptTranslate), [&] { return Picture(window, option) != unticked; },
+                    [&] { unticked = Picture(window, option); }))
+      << "the translation option did not change";
+  ASSERT_TRUE(Click(window, Content(kBtnOK), [&] { return doravel.Exited(0); })) << "OK did not end the tool";
 
-  ASSERT_TRUE(doravel.Exited()) << "OK did not end the tool";
   EXPECT_EQ(doravel.ExitCode(), 0u);
   EXPECT_EQ(g_notices, 1);
   EXPECT_EQ(ReadBytes(SettingsPath()), BleWithTranslationText());
@@ -91,7 +96,7 @@ void ExpectSaveFailureBox(const std::wstring& caption, const std::wstring& text)
   Program doravel(DoravelExe());
   HWND window = doravel.Window(L"UIMainFrame");
   ASSERT_NE(window, nullptr);
-  Click(window, Content(kBtnOK));
+  ASSERT_TRUE(Click(window, Content(kBtnOK), [&] { return FindProcessWindow(doravel.id(), L"#32770") != nullptr; }));
   const BoxSeen seen = CloseMessageBoxOf(doravel.id());
   EXPECT_EQ(seen.caption, caption);
   EXPECT_EQ(seen.text, text);
@@ -124,14 +129,14 @@ TEST_F(DoravelProcess, SaveFailuresShowTheirBoxesAndLeaveNothingHalfWritten) {
 void CloseNotice(Program& doravel, HWND window) {
   HWND box = WaitForProcessWindow(doravel.id(), L"MsgBox");
   ASSERT_NE(box, nullptr) << "no notice";
-  // Once the box's fade is over.
   EXPECT_TRUE(WaitUntil([&] {
     return StrokesIn(box, RECT{kShadow + 12, kShadow + 6, kShadow + 60, kShadow + 28}, Content(POINT{200, 17})).count > 5;
   })) << "the box's title does not show on its caption bar";
   RECT rect;
   GetWindowRect(box, &rect);
-  Click(box, POINT{kShadow + 280, rect.bottom - rect.top - kShadow - 35});
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; })) << "the box did not close";
+  ASSERT_TRUE(Click(box, POINT{kShadow + 280, rect.bottom - rect.top - kShadow - 35},
+                    [&] { return IsWindowEnabled(window) != FALSE; }))
+      << "the box did not close";
 }
 
 // An unreadable settings file: each start tells so in the skinned box; Cancel leaves the
@@ -154,7 +159,7 @@ TEST_F(DoravelProcess, AnUnreadableSettingsFileIsToldAndKeptWhenSaved) {
   HWND window = doravel.Window(L"UIMainFrame");
   ASSERT_NE(window, nullptr);
   CloseNotice(doravel, window);
-  Click(window, Content(kBtnOK));
+  ASSERT_TRUE(Click(window, Content(kBtnOK), [&] { return FindProcessWindow(doravel.id(), L"#32770") != nullptr; }));
   const BoxSeen kept = CloseMessageBoxOf(doravel.id());
   EXPECT_EQ(kept.caption, L"提示");
   EXPECT_EQ(kept.text, L"原有设置无法读取，已另存为：\r\n" + SettingsPath() + L".1.bad");
@@ -178,7 +183,7 @@ TEST_F(DoravelProcess, AFileThatCouldNotBeReadAtStartIsKeptWhenOkReplacesIt) {
   ASSERT_NE(window, nullptr);
   CloseNotice(doravel, window);
   CloseHandle(held);
-  Click(window, Content(kBtnOK));
+  ASSERT_TRUE(Click(window, Content(kBtnOK), [&] { return FindProcessWindow(doravel.id(), L"#32770") != nullptr; }));
   const BoxSeen kept = CloseMessageBoxOf(doravel.id());
   EXPECT_EQ(kept.caption, L"提示");
   EXPECT_EQ(kept.text, L"原有设置无法读取，已另存为：\r\n" + SettingsPath() + L".bad");
