@@ -58,6 +58,9 @@ void MsgBox::Show(HWND owner, const MsgboxCallback& callback, const std::wstring
   }
   callback_ = callback;
   EnableWindow(owner, FALSE);
+  // The window still has the size its skin gave before the content was set: it takes the
+  // content's size now, so that it is centred at it and shows at it from its first frame.
+  AutoSizeRoot();
   CenterWindow();
   ShowWindow(true, true);
 }

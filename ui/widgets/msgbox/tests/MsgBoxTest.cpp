@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "FileBytes.h"
@@ -177,6 +178,50 @@ TEST_F(MsgBoxTest, ButtonsWithoutTextsAreHidden) {
     });
   });
   ui.Run();
+}
+
+// The box is visible once ShowMsgBox returns: it must have the size its content needs by then,
+// centred on its owner, and keep it, or a click aimed from the rect it shows lands elsewhere.
+TEST_F(MsgBoxTest, ShowsAtTheSizeItsContentNeedsCentredOnTheOwnerAndKeepsIt) {
+  // One line and two at the content's 300 px.
+  const std::vector<std::wstring> contents = {
+      L"Saved.", L"Translation needs a network: connect this computer to the internet, then try again."};
+  std::vector<LONG> heights;
+  UiThread ui([&](UiThread* thread) {
+    RECT owner;
+    GetWindowRect(owner_->GetHWND(), &owner);
+    auto show = std::make_shared<std::function<void(size_t)>>();
+    *show = [&, thread, owner, show](size_t i) {
+      if (i == contents.size()) return thread->Stop();
+      ui_comp::ShowMsgBox(owner_->GetHWND(), nullptr, contents[i], L"Notice", L"STRING_OK", L"");
+      MsgBox* box = FindBox();
+      ASSERT_TRUE(box && IsWindowVisible(box->GetHWND()));
+      RECT shown;
+      GetWindowRect(box->GetHWND(), &shown);
+      // Settled: laid out (the buttons have their place) and the show fade that the first
+      // paint starts has ended.
+      const auto settled = [box] {
+        const RECT yes = box->FindControlByName(L"btn_yes")->GetPos();
+        return yes.right > yes.left && !box->IsArrangeNeeded() && box->GetWindowAlpha() == 255;
+      };
+      thread->When(settled, [&, owner, show, box, shown, i] {
+        RECT last;
+        GetWindowRect(box->GetHWND(), &last);
+        EXPECT_TRUE(EqualRect(&shown, &last))
+            << i << ": shown at " << shown.left << "," << shown.top << "-" << shown.right << "," << shown.bottom
+            << ", then " << last.left << "," << last.top << "-" << last.right << "," << last.bottom;
+        EXPECT_LE(std::abs((last.left + last.right) - (owner.left + owner.right)), 1) << i;
+        EXPECT_LE(std::abs((last.top + last.bottom) - (owner.top + owner.bottom)), 1) << i;
+        heights.push_back(last.bottom - last.top);
+        box->End(ui_comp::MB_NO);
+        thread->When([] { return FindBox() == nullptr; }, [show, i] { (*show)(i + 1); });
+      });
+    };
+    (*show)(0);
+  });
+  ui.Run();
+  ASSERT_EQ(heights.size(), contents.size());
+  EXPECT_GT(heights[1], heights[0]);  // the content's lines count
 }
 
 // A window that counts the left clicks it gets.
