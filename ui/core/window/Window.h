@@ -154,6 +154,9 @@ class Window : public virtual base::SupportWeakCallback {
   void OnPaint();
   void AutoSizeRoot();
   void ArrangeTree(const RECT& client);
+  // A press that comes before the paint of a pending layout (input goes before paints in the
+  // queue) meets the controls where that paint shows them.
+  void ArrangeBeforeInput();
   void PaintLayered(const RECT& paint, const RECT& window_rect, const RECT& client);
   // Puts the drawn frame on the screen at the window's alpha.
   void UpdateLayered(const RECT& window_rect, const RECT& client);

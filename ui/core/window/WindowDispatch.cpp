@@ -179,6 +179,7 @@ LRESULT Window::HandleWindowMessage(UINT message, WPARAM wparam, LPARAM lparam, 
     case WM_RBUTTONDOWN: {
       if (touch_ || pointer_) return 0;
       ::SetFocus(hwnd_);
+      ArrangeBeforeInput();
       const POINT point = ClientPoint(lparam);
       last_mouse_ = point;
       Control* control = OurControlAt(point);
@@ -349,6 +350,7 @@ void Window::OnTouch(WPARAM wparam, LPARAM lparam) {
     if (input.dwFlags & TOUCHEVENTF_DOWN) {
       if (!click_ && !pointer_) {
         ::SetFocus(hwnd_);
+        ArrangeBeforeInput();
         last_touch_ = point;
         if (Control* control = OurControlAt(point)) {
           touch_ = control;
@@ -411,6 +413,7 @@ LRESULT Window::OnPointer(UINT message, WPARAM wparam, LPARAM lparam, bool& hand
       return 0;
     }
     ::SetFocus(hwnd_);
+    ArrangeBeforeInput();
     last_mouse_ = point;
     Control* control = OurControlAt(point);
     if (!control) return 0;

@@ -45,6 +45,14 @@ void Window::ArrangeTree(const RECT& client) {
   }
 }
 
+void Window::ArrangeBeforeInput() {
+  if (!arrange_needed_ || !root_ || IsIconic(hwnd_)) return;
+  if (root_->NeedsArrange()) AutoSizeRoot();
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  ArrangeTree(client);
+}
+
 void Window::OnPaint() {
   PAINTSTRUCT ps;
   if (IsIconic(hwnd_) || !root_ || !render_context_) {

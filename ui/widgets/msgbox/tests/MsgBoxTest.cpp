@@ -224,6 +224,39 @@ TEST_F(MsgBoxTest, ShowsAtTheSizeItsContentNeedsCentredOnTheOwnerAndKeepsIt) {
   EXPECT_GT(heights[1], heights[0]);  // the content's lines count
 }
 
+// A click that comes before the box's first paint (input goes before paints in the queue) meets
+// the buttons where that paint shows them.
+TEST_F(MsgBoxTest, AClickBeforeTheFirstPaintReachesItsButton) {
+  POINT yes_centre{};
+  UiThread ui([&](UiThread* thread) {
+    // Where "btn_yes" stands, from a box left to settle.
+    ui_comp::ShowMsgBox(owner_->GetHWND(), nullptr, L"text", L"title", L"STRING_OK", L"");
+    const auto laid_out = [] {
+      MsgBox* box = FindBox();
+      return box && !box->IsArrangeNeeded() && box->FindControlByName(L"btn_yes")->GetPos().right > 0;
+    };
+    thread->When(laid_out, [&, thread] {
+      MsgBox* first = FindBox();
+      const RECT pos = first->FindControlByName(L"btn_yes")->GetPos();
+      yes_centre = POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+      first->End(ui_comp::MB_NO);
+      thread->When([] { return FindBox() == nullptr; }, [&, thread] {
+        ui_comp::ShowMsgBox(owner_->GetHWND(), [&](MsgBoxRet answer) { answers_.push_back(answer); }, L"text",
+                            L"title", L"STRING_OK", L"");
+        HWND box = FindBox()->GetHWND();
+        const LPARAM at = MAKELPARAM(yes_centre.x, yes_centre.y);
+        SendMessageW(box, WM_MOUSEMOVE, 0, at);
+        SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(box, WM_LBUTTONUP, 0, at);
+        thread->When([&] { return !answers_.empty(); }, [thread] { thread->Stop(); });
+      });
+    });
+  });
+  ui.Run();
+  EXPECT_GT(yes_centre.x, 0);
+  EXPECT_EQ(answers_, std::vector<int>{0});
+}
+
 // A window that counts the left clicks it gets.
 class ClickCountingWindow : public NativeTestWindow {
  public:
