@@ -195,6 +195,21 @@ inline std::vector<DWORD> Picture(HWND window, RECT area) {
   return pixels;
 }
 
+// True once `holds` is true and the window's picture is the same at two looks in a row, so a
+// fade under way is over (under Wine a layered window fades in from black, its text passing
+// through the colour of its background on the way).
+inline bool WaitUntilSettled(HWND window, const std::function<bool()>& holds) {
+  std::vector<DWORD> shown;
+  return WaitUntil([&] {
+    RECT rect{};
+    if (!GetWindowRect(window, &rect)) return false;
+    std::vector<DWORD> picture = Picture(window, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
+    const bool same = picture == shown;
+    shown.swap(picture);
+    return same && holds();
+  });
+}
+
 // Whether Wine hands a click at the screen point to the window: the window (or a child of it)
 // is the one under the point, shown and enabled, and so is its top-level window; and no other
 // window holds the capture of the foreground thread, to which Wine would give the click.

@@ -46,7 +46,11 @@ TEST_F(DoravelProcess, ChoosingTheBleDeviceAndTranslationSavesNotifiesKelvaneAnd
   const RECT inside{kShadow + field.left + 1, kShadow + field.top + 1, kShadow + field.right - 1,
                     kShadow + field.bottom - 1};
   const auto digit = [&] { return StrokesIn(window, inside, Content(POINT{field.right - 3, field.bottom - 3})); };
-  EXPECT_TRUE(WaitUntil([&] { return digit().count > 5; })) << "the window is not painted";
+  Strokes zero;
+  EXPECT_TRUE(WaitUntilSettled(window, [&] {
+    zero = digit();
+    return zero.count > 5;
+  })) << "the window is not painted";
 
   {  // The window as the user sees it, for the README.
     Gdiplus::GdiplusStartupInput input;
@@ -58,7 +62,6 @@ TEST_F(DoravelProcess, ChoosingTheBleDeviceAndTranslationSavesNotifiesKelvaneAnd
     Gdiplus::GdiplusShutdown(token);
   }
   {  // The noise field's "0" shows in the middle of the field, clear of its border.
-    const Strokes zero = digit();
     ASSERT_GT(zero.count, 5) << "the noise field shows no number";
     const RECT& at = zero.bounds;
     EXPECT_NEAR(at.left + at.right, inside.left + inside.right, 4) << "not centred across: " << at.left << ".." << at.right;
@@ -129,7 +132,7 @@ TEST_F(DoravelProcess, SaveFailuresShowTheirBoxesAndLeaveNothingHalfWritten) {
 void CloseNotice(Program& doravel, HWND window) {
   HWND box = WaitForProcessWindow(doravel.id(), L"MsgBox");
   ASSERT_NE(box, nullptr) << "no notice";
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(WaitUntilSettled(box, [&] {
     return StrokesIn(box, RECT{kShadow + 12, kShadow + 6, kShadow + 60, kShadow + 28}, Content(POINT{200, 17})).count > 5;
   })) << "the box's title does not show on its caption bar";
   RECT rect;
