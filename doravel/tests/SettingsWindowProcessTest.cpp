@@ -45,11 +45,22 @@ TEST_F(DoravelProcess, ChoosingTheBleDeviceAndTranslationSavesNotifiesKelvaneAnd
   const RECT field = kEditEnvNoise;
   const RECT inside{kShadow + field.left + 1, kShadow + field.top + 1, kShadow + field.right - 1,
                     kShadow + field.bottom - 1};
-  const auto digit = [&] { return StrokesIn(window, inside, Content(POINT{field.right - 3, field.bottom - 3})); };
+  const POINT background = Content(POINT{field.right - 3, field.bottom - 3});
+  const auto digit = [&] { return StrokesIn(window, inside, background); };
+  // Painted and at full opacity: the field's background shows the skin's colour (under Wine a
+  // layered window fades in from black, and a loaded machine may hold a frame of the fade).
+  const auto opaque = [&] {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    HDC screen = GetDC(nullptr);
+    const COLORREF shown = GetPixel(screen, rect.left + background.x, rect.top + background.y);
+    ReleaseDC(nullptr, screen);
+    return shown == RGB(0x3b, 0x40, 0x46);
+  };
   Strokes zero;
   EXPECT_TRUE(WaitUntilSettled(window, [&] {
     zero = digit();
-    return zero.count > 5;
+    return opaque() && zero.count > 5;
   })) << "the window is not painted";
 
   {  // The window as the user sees it, for the README.
