@@ -12,7 +12,9 @@
 # one before it is the program's own and fails.
 set -uo pipefail
 : "${WINEPREFIX:?run the tests through tools/test.sh (WINEPREFIX is not set)}"
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# The loader's error messages are kept (a DLL that failed to load, a process Wine could not
+# start): a run that passes has none.
+export WINEDEBUG=${WINEDEBUG:--all},err+module WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 source "$(dirname "$0")/wine-messages.sh"
 
 result=$(mktemp)
@@ -55,5 +57,8 @@ elif died_after_passing; then
 elif (( status == 0 )) && ! passed; then
   echo "wine-run: $1 ended without reporting its result (crashed?)" >&2
   status=1
+elif [[ ! -s $result ]]; then
+  echo "wine-run: $1 ended before reporting its result (exit status $status," \
+       "$([[ -s $messages ]] && echo "messages above" || echo "no messages"))" >&2
 fi
 exit $status

@@ -6,7 +6,8 @@
 # the program started is the program's own failure; a program that ran and failed, ended
 # before its log or crashed after passing fails at once with what it said and Wine's exit
 # status; a program Wine could not start twice fails with Wine's exit status
-# and messages. wine-run.sh: a run fails when it ended without its result, or crashed (any
+# and messages. wine-run.sh: a run fails when it ended without its result (saying so, with Wine's
+# exit status and whether Wine said anything: the loader's errors are shown), or crashed (any
 # exception Wine reports unhandled, not only a page fault) even after writing it; Wine killed by
 # SIGSEGV after a passing result and the end of the exit path, with no crash reported, starts
 # the program once more with a note (the second run must write its own result), and fails when
@@ -124,6 +125,8 @@ run|segvafter,vanish|fail|2|starting it once more^PROGRAM ended without reportin
 run|segvexiting,pass|fail|1|PROGRAM passed, then died of a segmentation fault before its exit path ended: its own code crashed on a stack Wine could not use (exit status 139)
 run|crashsegv,pass|fail|1|starting debugger...^PROGRAM crashed (Wine's message above; exit status 139)
 run|segvbefore,pass|fail|1|
+run|silent,pass|fail|1|PROGRAM ended before reporting its result (exit status 53, no messages)
+run|nostart,pass|fail|1|Importing dlls for L"Z:^PROGRAM ended before reporting its result (exit status 53, messages above)
 run|segvfailed,pass|fail|1|
 run|segvfailedended,pass|fail|1|
 CASES
