@@ -195,18 +195,21 @@ inline std::vector<DWORD> Picture(HWND window, RECT area) {
   return pixels;
 }
 
-// True once `holds` is true and the window's picture is the same at two looks in a row, so a
-// fade under way is over (under Wine a layered window fades in from black, its text passing
-// through the colour of its background on the way).
+// True once `holds` is true and the window's place and picture are the same at two looks in a
+// row, so no fade or move is under way (under Wine a layered window fades in from black, its
+// text passing through the colour of its background on the way).
 inline bool WaitUntilSettled(HWND window, const std::function<bool()>& holds) {
+  RECT seen{};
   std::vector<DWORD> shown;
   return WaitUntil([&] {
     RECT rect{};
-    if (!GetWindowRect(window, &rect)) return false;
+    if (!IsWindow(window) || !GetWindowRect(window, &rect)) return false;
+    const bool held = holds();
     std::vector<DWORD> picture = Picture(window, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
-    const bool same = picture == shown;
+    const bool same = EqualRect(&rect, &seen) && picture == shown;
+    seen = rect;
     shown.swap(picture);
-    return same && holds();
+    return same && held;
   });
 }
 
@@ -238,18 +241,11 @@ inline bool Click(HWND window, POINT point, const std::function<bool()>& done,
   MouseWatch watch;
   POINT screen{};
   for (;;) {
-    RECT seen{};
-    std::vector<DWORD> shown;
-    const bool still = WaitUntil([&] {
+    const bool still = WaitUntilSettled(window, [&] {
       RECT rect{};
-      if (!IsWindow(window) || !GetWindowRect(window, &rect)) return false;
+      GetWindowRect(window, &rect);
       screen = POINT{rect.left + point.x, rect.top + point.y};
-      if (!PointerAt(screen) && !XMoveTo(screen)) return false;
-      std::vector<DWORD> picture = Picture(window, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
-      const bool same = EqualRect(&rect, &seen) && picture == shown;
-      seen = rect;
-      shown.swap(picture);
-      return same && PointerAt(screen) && TakesClickAt(window, screen);
+      return (PointerAt(screen) || XMoveTo(screen)) && PointerAt(screen) && TakesClickAt(window, screen);
     });
     if (!still) {
       fwprintf(stderr, L"not ready for a click: %ls\n", PointerReport(window, screen).c_str());
