@@ -10,7 +10,7 @@
 # prefix, display and server), which then lasts until the commands that joined it have ended;
 # with --wait-all, until every Windows program in it has ended too (a program that one of them
 # started stays, as on Windows). Ctrl+C (SIGINT to the script), SIGTERM or SIGHUP ends a session
-# at once, with every program in it, once its command has returned.
+# at once, with its command and every program in it.
 set -euo pipefail
 
 keep_prefix=false join=false wait_all=false user_display=""
@@ -156,8 +156,9 @@ done
 rm -f "$display_file"
 flock -u "$state_lock"
 
-xvfb_pid=""
+xvfb_pid="" command_pid=""
 cleanup() {
+  [[ -n $command_pid ]] && kill "$command_pid" 2>/dev/null || true
   [[ -n ${WINEPREFIX:-} ]] && wineserver -k >/dev/null 2>&1 || true
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
 }
@@ -232,8 +233,14 @@ session_programs() {
 lock_state
 printf '%s\n' "$DISPLAY" > "$display_file"
 flock -u "$state_lock"
+# The command runs in the background, so that a signal's trap runs at once and not when the
+# command returns: a Windows program such as Kelvane ignores SIGINT and runs on. It keeps the
+# script's input, and SIGINT and SIGQUIT, which bash ignores in a background command.
+without_locks env --default-signal=INT,QUIT "$@" <&0 &
+command_pid=$!
 status=0
-without_locks "$@" || status=$?
+wait "$command_pid" || status=$?
+command_pid=""
 # The session ends when the commands that joined it have ended, with --wait-all when the Windows
 # programs in it have ended too; from then on none joins.
 waited=""

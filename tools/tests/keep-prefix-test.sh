@@ -102,19 +102,30 @@ joined=$("$session" --keep-prefix --join "$run_dir-other" bash -c 'echo "$DISPLA
   fail "given display $first_display, a session ran as '$(<"$other.env")' and its joiner on '$joined'"
 # Ctrl+C in the terminal that started a session with --wait-all ends it at once, with every program
 # in it: here SIGINT to the session's process group, on a display that outlives it (the user's
-# display for run.sh). The command's program (cmd, as Kelvane) ends on the signal; the notepad it
-# started (as Doravel from Kelvane's tray) is in a Unix session of its own and gets none, yet the
-# session neither waits for it nor leaves it, the wine server or a helper running.
+# display for run.sh). The command's program (a notepad named by its path, so that Wine runs it in
+# the command's process, as Kelvane) ignores the signal, as a Windows program with a window does,
+# and runs on; the notepad it started first (as Doravel from Kelvane's tray) is in a Unix session
+# of its own and gets none. Yet the session neither waits for them nor leaves them, the wine server
+# or a helper running.
 interrupted=$run_dir-interrupted
-mkfifo "$interrupted.input"
-exec {input}<>"$interrupted.input"  # held open: the command's program reads its input until killed
 set -m  # a process group of its own, with SIGINT not ignored, as a terminal's foreground job
 "$session" --wait-all --display "$first_display" "$interrupted" bash -c \
-  'user_wine cmd /c "start notepad & echo started> $1 & set /p wait=" <"$2"' \
-  _ "Z:${interrupted//\//\\}.started" "$interrupted.input" 2>"$interrupted.stderr" &
+  'user_wine cmd /c start notepad && exec env LC_ALL=zh_CN.UTF-8 wine "C:\windows\notepad.exe"' \
+  2>"$interrupted.stderr" &
 interrupted_session=$!
 set +m
-wait_for "$interrupted.started"
+# notepad_processes: how many notepads have a window on the display.
+notepad_processes() {
+  local window
+  for window in $(DISPLAY=$first_display xdotool search --classname '^notepad\.exe$' 2>/dev/null); do
+    DISPLAY=$first_display xdotool getwindowpid "$window" 2>/dev/null
+  done | sort -u | grep -c .
+}
+for _ in $(seq 1200); do
+  (( $(notepad_processes) == 2 )) && break
+  sleep 0.1
+done
+(( $(notepad_processes) == 2 )) || fail "the session's two notepads did not show within 2 minutes"
 kill -INT -- "-$interrupted_session"
 for _ in $(seq 1200); do
   kill -0 "$interrupted_session" 2>/dev/null && ! grep -q 'ends when' "$interrupted.stderr" || break
@@ -123,11 +134,10 @@ done
 if kill -0 "$interrupted_session" 2>/dev/null; then
   WINEPREFIX=$interrupted/wineprefix wineserver -k
   wait "$interrupted_session" || true
-  fail "after Ctrl+C the session waited for the program its command started: $(<"$interrupted.stderr")"
+  fail "after Ctrl+C the session ran on for 2 minutes with its programs: $(<"$interrupted.stderr")"
 fi
 status=0
 wait "$interrupted_session" || status=$?
-exec {input}>&-
 (( status == 130 )) || fail "a session ended by Ctrl+C ended with status $status, not 130"
 # The processes of the session's prefix: gone with its end (killed then, they vanish at once).
 left=""
