@@ -12,9 +12,9 @@
 # one before it is the program's own and fails.
 set -uo pipefail
 : "${WINEPREFIX:?run the tests through tools/test.sh (WINEPREFIX is not set)}"
-# The loader's error messages are kept (a DLL that failed to load, a process Wine could not
-# start): a run that passes has none.
-export WINEDEBUG=${WINEDEBUG:--all},err+module WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# The loader's and the memory manager's error messages are kept (a DLL that failed to load, a
+# process Wine could not start or lay out): a run that passes has none.
+export WINEDEBUG=${WINEDEBUG:--all},err+module,err+virtual WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 source "$(dirname "$0")/wine-messages.sh"
 
 result=$(mktemp)

@@ -13,6 +13,16 @@
 # at once, with its command and every program in it.
 set -euo pipefail
 
+# Debian's Wine has no preloader to keep the address of Windows' shared user data (0x7ffe0000)
+# free before Linux lays out a process, and the heap's start is random within a gigabyte above
+# Wine's loader (0x7d000000): about one process start in several thousand finds the address taken
+# and ends at once, with status 1 ("failed to map the shared user data"). Windows has it free in
+# every process. The session and all it starts, Wine's processes included, run without address
+# randomisation: the heap then starts right after the loader, far below that address.
+if (( (16#$(</proc/self/personality) & 0x0040000) == 0 )); then
+  exec setarch -R "$BASH" "$0" "$@"
+fi
+
 keep_prefix=false join=false wait_all=false user_display=""
 while :; do
   case ${1:-} in

@@ -6,7 +6,7 @@
 # given with --display too), and the first lasts while a joined command runs, taking further
 # joiners after its own command ended. With --wait-all it lasts while a Windows program that its
 # command started runs, and Ctrl+C ends it at once with every program in it. A session keeps one
-# desktop, which holds no program's output.
+# desktop, which holds no program's output, and runs without address randomisation.
 #   keep-prefix-test.sh RUN_DIR
 set -euo pipefail
 session=$(cd "$(dirname "$0")/.." && pwd)/wine-session.sh
@@ -30,6 +30,20 @@ export -f user_wine
 [[ -f $run_dir/wineprefix/drive_c/用户/张三/设置.txt ]] ||
   fail "Wine did not make C:\用户\张三\设置.txt under that name (made: $(ls -m "$run_dir/wineprefix/drive_c"));" \
        "is the locale zh_CN.UTF-8 there (tools/setup-system.sh makes it)?"
+# A session's processes, its command, Wine's server and desktop and the programs in it, run without
+# address randomisation (0040000 in /proc/PID/personality), so that no Windows program fails to
+# start for the heap taking the address of Windows' shared user data.
+personalities=$("$session" --keep-prefix "$run_dir" bash -c '
+  for environ in $(grep -lxzF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    process=${environ%/environ}
+    flags=$(cat "$process/personality" 2>/dev/null) && program=$(tr "\0\n" "  " <"$process/cmdline") ||
+      continue
+    echo "$flags $program"
+  done 2>/dev/null')
+grep -q 'wineserver' <<<"$personalities" && grep -q 'explorer' <<<"$personalities" ||
+  fail "a session's command saw no Wine server or desktop of its prefix: $personalities"
+! grep -v '^00040000 ' <<<"$personalities" ||
+  fail "these processes of a session run with address randomisation (personality other than 00040000)"
 # A program left running by a session keeps no lock: the next session starts at once.
 "$session" --keep-prefix "$run_dir" bash -c 'sleep 10 >/dev/null 2>&1 &'
 kept=$("$session" --keep-prefix "$run_dir" bash -c 'user_wine cmd /c "type C:\用户\张三\设置.txt"' | tr -d '\r')
@@ -174,5 +188,6 @@ wait "$starter" || fail "the session that waited for notepad failed"
 
 "$session" "$run_dir" true
 [[ ! -e $run_dir/wineprefix/drive_c/用户 ]] || fail "a fresh session kept the old prefix"
-echo "kept prefix: saved file kept under its Chinese name, second session refused or joined, one desktop,"\
-     "a started program waited for and ended with the session by Ctrl+C, fresh session starts afresh"
+echo "kept prefix: saved file kept under its Chinese name, no address randomisation, second session" \
+     "refused or joined, one desktop, a started program waited for and ended with the session by" \
+     "Ctrl+C, fresh session starts afresh"
