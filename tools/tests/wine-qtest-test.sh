@@ -13,7 +13,8 @@
 # the program once more with a note (the second run must write its own result), and fails when
 # that happens twice; killed before the end of the exit path, before its result, after a failing
 # one (its exit path ended or not) or after a crash Wine reported, it fails at once, as on any
-# other status.
+# other status. The same holds for Wine ended by its Unix loader's failed check (ld.so, status
+# 127), which a status of 127 alone is not.
 #   wine-qtest-test.sh WORK_DIR
 set -uo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +56,10 @@ report_pass() {
   printf 0 > "$result"
 }
 pass() { report_pass; printf '\nexit path ended' >> "$result"; }
+ldso_message() {
+  echo "Inconsistency detected by ld.so: dl-fini.c: 87: _dl_fini: Assertion" \
+       "\`ns != LM_ID_BASE || i == nloaded' failed!" >&2
+}
 crash_message() {
   echo "wine: Unhandled page fault on write access to 0000000000000000 at address" \
        "0000000140001530 (thread 0110), starting debugger..." >&2
@@ -80,6 +85,10 @@ case $fate in
   segvbefore) kill -SEGV $$ ;;
   segvfailed) printf 1 > "$result"; kill -SEGV $$ ;;
   segvfailedended) printf '1\nexit path ended' > "$result"; kill -SEGV $$ ;;
+  ldsoafter) pass; ldso_message; exit 127 ;;
+  ldsoexiting) report_pass; ldso_message; exit 127 ;;
+  ldsofailedended) printf '1\nexit path ended' > "$result"; ldso_message; exit 127 ;;
+  exit127) pass; exit 127 ;;
 esac
 EOF
 chmod +x "$work/bin/wine"
@@ -129,6 +138,11 @@ run|silent,pass|fail|1|PROGRAM ended before reporting its result (exit status 53
 run|nostart,pass|fail|1|Importing dlls for L"Z:^PROGRAM ended before reporting its result (exit status 53, messages above)
 run|segvfailed,pass|fail|1|
 run|segvfailedended,pass|fail|1|
+run|ldsoafter,pass|pass|2|Inconsistency detected by ld.so^PROGRAM passed and its exit path ended, then Wine died of its Unix loader's failed check (ld.so) with no exception of the program reported (exit status 127); starting it once more
+run|ldsoafter,ldsoafter|fail|2|starting it once more^PROGRAM passed, then Wine died of its Unix loader's failed check (ld.so) again (exit status 127)
+run|ldsoexiting,pass|fail|1|PROGRAM passed, then died of its Unix loader's failed check (ld.so) before its exit path ended (exit status 127)
+run|ldsofailedended,pass|fail|1|
+run|exit127,pass|fail|1|
 CASES
 (( failures == 0 )) || exit 1
 echo "wine wrappers: a program never started is started again, one that ran is never run twice," \
